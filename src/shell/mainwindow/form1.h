@@ -81,55 +81,104 @@ public:
     void cmdImport_Click();
     void cmdImport2_Click();
 
-    // ---- Reached by the window tests directly until they use the controls ----
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class MainWindowScanDisplay;
+    // The few things a window test checks that no click or key reaches.
+    friend struct MainWindowTestAccess;
+
+    // ---- Areas with their own controls ----
     ResultsPanel *results = nullptr;        // Links tab: results and errors
     ReportPanel *report = nullptr;          // Reports tab: the report view
     WebPanel *web = nullptr;                // Web tab: the built-in browser
     StatisticsPanel *statistics = nullptr;  // page queue and counters
+
+    // ---- Site lists ----
     platform::ReportView *List1View(int index);  // nullptr when there is no such list
     QLineEdit *txtDomain = nullptr;
     QPushButton *cmdAdd2 = nullptr;
     QPushButton *cmdEditMain = nullptr;
     QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdImport2 = nullptr;  // imports main sites
     QLabel *Label2 = nullptr;
     QLineEdit *Text1 = nullptr;
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmbDel = nullptr;
     QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdImport = nullptr;  // imports linking sites
     QPushButton *cmdNextSearch = nullptr;
     QMenu *Popup1 = nullptr;
+    // "Automation": opens the linking-site import too. The window gives it no
+    // place, so it waits with the controls no tab shows.
+    QPushButton *Command7 = nullptr;
+
     void cmdAdd2_Click();
+    void List4_Click();
+    void cmdAdd_Click();
     void List1_ItemClick(int index, int row);
     void List1_MouseDown(int index, Qt::MouseButton button, QPoint globalPos);
     void List1_ColumnClick(int index, int column);
     void cmbDel_Click();
     void cmdNew_Click();
+    void Text1_Change();
+    void txtDomain_Change();
     void Text1_KeyPress(int keyAscii);
     void txtDomain_KeyPress(int keyAscii);
     void Text1_GotFocus();
     void txtDomain_GotFocus();
+    // Open the linking-site editor and the main-site editor.
     void cmdEdit_Click();
     void cmdEditMain_Click();
     void Command7_Click();
+
+    // ---- Project files ----
     QPushButton *cmdNew = nullptr;
     QPushButton *cmdOpen = nullptr;
+    QPushButton *cmdSave = nullptr;
     void cmdOpen_Click();
+    // True when the project was saved.
     bool cmdSave_Click();
     void cmdDelete_Click();
+    // Asks "Save Project?" when the project has unsaved changes and saves on
+    // Yes. With canCancel the question offers Cancel too, and the answer is
+    // whether the caller may go on: not after Cancel or a save that did not
+    // happen. Without it the caller always goes on.
+    bool saveChangesFirst(bool canCancel);
+    // Opens a project file (into an empty project) and shows its saved
+    // report; false when it could not be read.
     bool openProject(const QString &path, QString *error = nullptr);
+
+    // ---- Scan ----
+    QMenu *mnuScan = nullptr;
     QMenu *mnuSkipPopup = nullptr;
     QList<QAction *> mnuScanItem;
     QList<QAction *> mnuSkipItem;
     QPushButton *Command1 = nullptr;     // "Start Scan"
     QPushButton *cmdStop = nullptr;
     QPushButton *cmdSkip = nullptr;
+    QPushButton *cmdResume = nullptr;
+    QPushButton *cmdDoSearch = nullptr;  // "Start Search"
+    QPushButton *Command10 = nullptr;    // pops up the scan-type menu
+    QPushButton *Command11 = nullptr;    // pops up the skip-type menu
     QProgressBar *pb1 = nullptr;         // progress of the page downloading
     void mnuScanItem_Click(int index);
+    void mnuSkipItem_Click(int index);
     void Command1_Click();
     void cmdStop_Click();
     void cmdSkip_Click();
+    void cmdResume_Click();
+    void cmdNextSearch_Click();
+    void Command10_Click();
+    void Command11_Click();
+
+    // ---- Status bar ----
     QStatusBar *StatusBar1 = nullptr;
     QString panelText(int panel) const;
+    void repaintStatusBar();
+
+    // ---- Link page and posting ----
     QPlainTextEdit *txtHTML1 = nullptr;
     QPlainTextEdit *txtHTML2 = nullptr;
     QPlainTextEdit *txtHTML3 = nullptr;
@@ -144,104 +193,14 @@ public:
     QCheckBox *chkNewWin = nullptr;
     QPushButton *cmdScriptAdd = nullptr;
     QPushButton *cmdScriptDel = nullptr;
-    QPushButton *cmdPost = nullptr;       // "Post Links Now"
-    QLabel *SkinLabel9 = nullptr; // heading of the Post tab
-    void Command5_Click();  // fills txtHTML2 from the results
-    void Command6_Click();  // saves the three blocks as one page
-    void cmdPost_Click();   // posts every result to the script URLs
-    void cmdScriptDel_Click();
-    void cmbSites_KeyPress(int keyAscii);
-    void txtPost2_KeyPress(int keyAscii);
-    void lstMulti_ItemClick(int row);
-    bool posting() const { return m_posting; }  // one posting runs at a time
-    QComboBox *cmbLastSearch = nullptr;
-    bool bSized = false;  // the column widths have been set
-    QPushButton *Command9 = nullptr;         // "Options"
-    QPushButton *Command2 = nullptr;         // "Export Emails"
-    QPushButton *Command3 = nullptr;         // "Delete All Emails"
-    QPushButton *cmdViewDatabase = nullptr;  // "View Database"
-    QPushButton *cmdWebsite = nullptr;
-    void Command9_Click();
-    void Command2_Click();
-    std::function<void(int step)> onLoadStep;
-    void loadSettings();
-    QWidget *Frame1 = nullptr;
-    QWidget *innerFrame1 = nullptr;
-    QFrame *innerFrame2 = nullptr;
-    QWidget *Frame2 = nullptr;
-    QWidget *Frame6 = nullptr;
-    QWidget *Frame5 = nullptr;
-    QWidget *framePost = nullptr;
-    TabStrip *TabStrip1 = nullptr;
-    void Form_Resize();
-    const layout::MainWindowGeometry &layoutGeometry() const { return m_geometry; }
-    QList<QAction *> mnuFileItem;    // New, Open, Import (hidden), Save, Exit
-    QList<QAction *> mnuHelpItem;
-    QList<QAction *> mnuAboutItem;
-    QList<QAction *> mnuPopup1Item;  // the items of Popup1
-    void mnuFileItem_Click(int index);
-    void mnuHelpItem_Click(int index);
-    void mnuAboutItem_Click(int index);
-    void mnuPopup1Item_Click(int index);
-    QList<QWidget *> tabControls(int index) const;
-    void Form_Unload(int &Cancel);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    friend class MainWindowScanDisplay;
-    // The few things a window test checks that no click or key reaches.
-    friend struct MainWindowTestAccess;
-
-    // ---- Areas with their own controls ----
-
-    // ---- Site lists ----
-    QPushButton *cmdImport2 = nullptr;  // imports main sites
-    QPushButton *cmdImport = nullptr;  // imports linking sites
-    // "Automation": opens the linking-site import too. The window gives it no
-    // place, so it waits with the controls no tab shows.
-    QPushButton *Command7 = nullptr;
-
-    void List4_Click();
-    void cmdAdd_Click();
-    void Text1_Change();
-    void txtDomain_Change();
-    // Open the linking-site editor and the main-site editor.
-
-    // ---- Project files ----
-    QPushButton *cmdSave = nullptr;
-    // True when the project was saved.
-    // Asks "Save Project?" when the project has unsaved changes and saves on
-    // Yes. With canCancel the question offers Cancel too, and the answer is
-    // whether the caller may go on: not after Cancel or a save that did not
-    // happen. Without it the caller always goes on.
-    bool saveChangesFirst(bool canCancel);
-    // Opens a project file (into an empty project) and shows its saved
-    // report; false when it could not be read.
-
-    // ---- Scan ----
-    QMenu *mnuScan = nullptr;
-    QPushButton *cmdResume = nullptr;
-    QPushButton *cmdDoSearch = nullptr;  // "Start Search"
-    QPushButton *Command10 = nullptr;    // pops up the scan-type menu
-    QPushButton *Command11 = nullptr;    // pops up the skip-type menu
-    void mnuSkipItem_Click(int index);
-    void cmdResume_Click();
-    void cmdNextSearch_Click();
-    void Command10_Click();
-    void Command11_Click();
-
-    // ---- Status bar ----
-    void repaintStatusBar();
-
-    // ---- Link page and posting ----
     QPushButton *Command5 = nullptr;      // "Generate Links"
     QPushButton *Command6 = nullptr;      // "Save Webpage"
+    QPushButton *cmdPost = nullptr;       // "Post Links Now"
     QPushButton *cmdExample = nullptr;    // "View Example"
     QPushButton *cmdVariables = nullptr;  // "View URL Variables"
     QLabel *lblHTML1 = nullptr;   // caption of the first link-page block
     QLabel *Label14 = nullptr;    // caption of the last link-page block
+    QLabel *SkinLabel9 = nullptr;  // heading of the Post tab
     void txtHTML1_Change();
     void txtHTML2_Change();
     void txtHTML3_Change();
@@ -249,23 +208,42 @@ private:
     void optAll_Click(int index);
     void chkBullet_Click();
     void chkNewWin_Click();
+    void Command5_Click();  // fills txtHTML2 from the results
+    void Command6_Click();  // saves the three blocks as one page
+    void cmdPost_Click();   // posts every result to the script URLs
     void cmdScriptAdd_Click();
+    void cmdScriptDel_Click();
+    void cmbSites_KeyPress(int keyAscii);
+    void txtPost2_KeyPress(int keyAscii);
+    void lstMulti_ItemClick(int row);
     void cmdExample_Click();
     void cmdVariables_Click();
+    bool posting() const { return m_posting; }  // one posting runs at a time
 
     // ---- Other options restored at start-up ----
+    QComboBox *cmbLastSearch = nullptr;
     void Combo1_Click();
     void Combo2_Click();
     void cmbLastSearch_Change();
+    bool bSized = false;  // the column widths have been set
 
     // ---- Other buttons ----
+    QPushButton *Command9 = nullptr;         // "Options"
+    QPushButton *Command2 = nullptr;         // "Export Emails"
+    QPushButton *Command3 = nullptr;         // "Delete All Emails"
+    QPushButton *cmdViewDatabase = nullptr;  // "View Database"
+    QPushButton *cmdWebsite = nullptr;
+    void Command9_Click();
     void cmdWebsite_Click();
+    void Command2_Click();
     void Command3_Click();
     void cmdViewDatabase_Click();
 
     // ---- Start-up ----
     // Called with each load step's number (1..15) just before the step runs.
+    std::function<void(int step)> onLoadStep;
     // Puts the options back as the user left them.
+    void loadSettings();
     // The containers whose plain labels are drawn as skinned labels.
     QList<QWidget *> skinLabelContainers() const;
 
@@ -275,24 +253,44 @@ private:
     // ("Scan Progress and Statistics") the page queue and the statistics;
     // Frame5 the page builder and framePost the posting controls, both in
     // the tab area.
+    QWidget *Frame1 = nullptr;
+    QWidget *innerFrame1 = nullptr;
+    QFrame *innerFrame2 = nullptr;
+    QWidget *Frame2 = nullptr;
+    QWidget *Frame6 = nullptr;
+    QWidget *Frame5 = nullptr;
+    QWidget *framePost = nullptr;
+    TabStrip *TabStrip1 = nullptr;
     // Runs on every change of the window's size or state.
+    void Form_Resize();
     // Places the controls for the window's size.
     void resizeControls();
     // The arrangement the rules work on, in twips.
+    const layout::MainWindowGeometry &layoutGeometry() const { return m_geometry; }
 
     // ---- Menus ----
     QMenu *mnuFile = nullptr;
     QMenu *mnuHelp = nullptr;
     QMenu *mnuAbout = nullptr;
+    QList<QAction *> mnuFileItem;  // New, Open, Import (hidden), Save, Exit
+    QList<QAction *> mnuHelpItem;
+    QList<QAction *> mnuAboutItem;
+    QList<QAction *> mnuPopup1Item;  // the items of Popup1
+    void mnuFileItem_Click(int index);
+    void mnuHelpItem_Click(int index);
+    void mnuAboutItem_Click(int index);
+    void mnuPopup1Item_Click(int index);
 
     // ---- Tabs ----
     // Shows the controls of the selected tab and hides the others.
     void TabStrip1_Click();
     // The controls shown by tab index (1..5).
+    QList<QWidget *> tabControls(int index) const;
 
     // ---- Shut-down ----
     // Runs when the window closes (close box, File > Exit or any other
     // close); only the first call does anything. Cancel is never set.
+    void Form_Unload(int &Cancel);
 
     // Construction, area by area.
     void buildFrames();
