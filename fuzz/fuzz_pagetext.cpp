@@ -9,7 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString page = platform::decodeText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     tarnwick::pageStatusNotes(page, QStringLiteral("main.example"));
     const QString normalized = tarnwick::normalizeHrefs(page);
-    tarnwick::singleLineText(normalized);
 
     tarnwick::LinkContext lc;
     lc.mainSite = QStringLiteral("main.example");

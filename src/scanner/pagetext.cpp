@@ -1,7 +1,5 @@
 #include "scanner/pagetext.h"
 
-#include <QFile>
-
 #include <bit>
 #include <cstring>
 
@@ -90,20 +88,6 @@ void truncateAt(QString &text, QChar c)
 void removeHrefs(QString &text)
 {
     removeIgnoringCase(text, kHrefU);
-}
-
-// The file holds exactly the new page afterwards, never an old page behind
-// a shorter new one. It is written over in place and then cut to size. A
-// file that cannot be opened (read-only, say) is deleted and made anew.
-bool replaceFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        QFile::remove(path);
-        if (!file.open(QIODevice::ReadWrite))
-            return false;
-    }
-    return file.write(bytes) == bytes.size() && file.resize(bytes.size()) && file.flush();
 }
 
 // bytes without its CR and LF bytes, followed by CR LF. CR and LF never
@@ -380,14 +364,6 @@ QString normalizeHrefs(const QString &page)
     return readPage(page, QString()).text;
 }
 
-QString singleLineText(const QString &normalized)
-{
-    QString text = normalized;
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
-}
-
 QString pageDumpPath(const QString &programDir, int socketIndex)
 {
     return programDir + QLatin1String("/html") + QString::number(socketIndex) + QLatin1String(".txt");
@@ -396,19 +372,6 @@ QString pageDumpPath(const QString &programDir, int socketIndex)
 QString pageDump2Path(const QString &programDir, int socketIndex)
 {
     return programDir + QLatin1String("/html2") + QString::number(socketIndex) + QLatin1String(".txt");
-}
-
-bool writePageDump(const QString &programDir, int socketIndex, const QString &normalized)
-{
-    QByteArray bytes = normalized.toUtf8();
-    bytes += "\r\n";
-    return replaceFile(pageDumpPath(programDir, socketIndex), bytes);
-}
-
-bool writePageDump2(const QString &programDir, int socketIndex, const QString &normalized)
-{
-    const QByteArray bytes = normalized.toUtf8();
-    return replaceFile(pageDump2Path(programDir, socketIndex), oneLineBytes(bytes.constData(), bytes.size()));
 }
 
 bool PageDumps::write(const QString &programDir, int socketIndex, const QString &normalized)

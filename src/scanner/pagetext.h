@@ -51,20 +51,14 @@ PageReading readPage(const QString &page, const QString &mainSite);
 PageNotes pageStatusNotes(const QString &page, const QString &mainSite);
 QString normalizeHrefs(const QString &page);
 
-// The text with every CR and LF removed.
-QString singleLineText(const QString &normalized);
-
 // The two dumps in the program folder: "html<i>.txt" holds the normalised
-// page, "html2<i>.txt" the same on one line. Each is replaced, never
-// appended to. False when the file could not be written.
+// page and a CR LF, "html2<i>.txt" the same on one line. Each is replaced,
+// never appended to.
 QString pageDumpPath(const QString &programDir, int socketIndex);
 QString pageDump2Path(const QString &programDir, int socketIndex);
-bool writePageDump(const QString &programDir, int socketIndex, const QString &normalized);
-bool writePageDump2(const QString &programDir, int socketIndex, const QString &normalized);
 
 // The two dumps as a scan writes them, page after page: the text converted
-// once for both, the files kept open until close(). The files hold what
-// writePageDump and writePageDump2 would write.
+// once for both, the files kept open until close().
 class PageDumps {
 public:
     // False when a dump could not be written (the other is written all the

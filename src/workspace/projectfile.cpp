@@ -1,8 +1,5 @@
 #include "workspace/projectfile.h"
 
-
-#include <QRegularExpression>
-
 #include "platform/safefile.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -341,31 +338,15 @@ QString projectFileText(const ProjectData &p)
     for (const RuleRow &r : p.rules)
         appendLine(out, kTagRule + joinFields({urlField(r.mainSite), linkingSiteField(r.remoteSite),
                                                urlField(r.ruleType), urlField(r.ruleValue)}));
-    if (!p.postSingle.isEmpty())
-        appendLine(out, kTagPostSingle + oneLine(p.postSingle));
+    // A target that is empty once stored is no target: its line would read
+    // back as "" and the next save would drop it.
+    const QString postSingle = oneLine(p.postSingle);
+    if (!postSingle.isEmpty())
+        appendLine(out, kTagPostSingle + postSingle);
     for (const PostTarget &t : p.postMulti)
         appendLine(out, kTagPostMulti + joinFields({urlField(t.mainSite), urlField(t.scriptUrl)}));
     out += kCrLf;
     return out;
-}
-
-ProjectData parseProjectText(const QString &text)
-{
-    ProjectData p;
-    QString body = text;
-    if (body.startsWith(QChar(0xFEFF)))
-        body.remove(0, 1);
-    if (body.isEmpty())
-        return p;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = body.split(lineBreak);
-    // The break after the last line does not start another line.
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    Reader reader(p);
-    for (const QString &line : std::as_const(lines))
-        reader.line(line);
-    return p;
 }
 
 bool readProjectFile(const QString &path, ProjectData &project, QString *error, QString *note)

@@ -69,12 +69,9 @@ QString leadingTagWord(const QString &text);
 // What the user is told when a linking site would begin with one.
 QString tagWordMessage(const QString &tag);
 
-// Reads the text of a project file. Damaged lines are skipped and reading
-// goes on, so whatever is readable is kept.
-ProjectData parseProjectText(const QString &text);
-
 // File access: UTF-8 out; in, as text files are read (platform/textfile.h),
-// line by line. A file that is no project (empty, binary, no line of a
+// line by line. Damaged lines are skipped and reading goes on, so whatever
+// is readable is kept. A file that is no project (empty, binary, no line of a
 // project's form) is refused with the reason. NUL characters in a project
 // file are left out, and note (when given) says so; it is "" otherwise. The
 // writer replaces the old file only once the new one is complete.

@@ -61,8 +61,8 @@ protected:
         // Both dumps, as a scan leaves them.
         const QString page = "Mail new@fresh.example.com. Or known@old.example or\r\nsales@queued.example.net\r\n"
                              "team@later.example today.";
-        writePageDump(ctx().programDir(), 0, page);
-        writePageDump2(ctx().programDir(), 0, page);
+        PageDumps dumps;
+        dumps.write(ctx().programDir(), 0, page);
         siteState().strSeenPages.add("queued.example.net/");
         ctx().bScanning = true;
     }

@@ -71,8 +71,8 @@ TEST(PageText, DumpsAreReplacedWithThePageAndALineEnd)
 {
     QTemporaryDir dir;
     const QString text = normalizeHrefs(QString::fromUtf8("<p>caf\xc3\xa9</p>\r\n<a href=\"a.htm\">a</a>\n<b>\r</b>"));
-    ASSERT_TRUE(writePageDump(dir.path(), 0, text));
-    ASSERT_TRUE(writePageDump2(dir.path(), 0, text));
+    PageDumps dumps;
+    ASSERT_TRUE(dumps.write(dir.path(), 0, text));
     EXPECT_EQ(pageDumpPath(dir.path(), 0), dir.filePath("html0.txt"));
     EXPECT_EQ(pageDump2Path(dir.path(), 0), dir.filePath("html20.txt"));
     EXPECT_EQ(readBytes(dir.filePath("html0.txt")),
@@ -80,15 +80,16 @@ TEST(PageText, DumpsAreReplacedWithThePageAndALineEnd)
     EXPECT_EQ(readBytes(dir.filePath("html20.txt")), QByteArray("<p>caf\xc3\xa9</p><a href=\"a.htm\">a</a><b></b>\r\n"));
 
     // A shorter page leaves nothing of the longer one behind.
-    ASSERT_TRUE(writePageDump(dir.path(), 0, "x"));
-    ASSERT_TRUE(writePageDump2(dir.path(), 0, ""));
-    EXPECT_EQ(readBytes(dir.filePath("html0.txt")), QByteArray("x\r\n"));
+    ASSERT_TRUE(dumps.write(dir.path(), 0, "x\r\n"));
+    EXPECT_EQ(readBytes(dir.filePath("html0.txt")), QByteArray("x\r\n\r\n"));
+    EXPECT_EQ(readBytes(dir.filePath("html20.txt")), QByteArray("x\r\n"));
+    ASSERT_TRUE(dumps.write(dir.path(), 0, ""));
     EXPECT_EQ(readBytes(dir.filePath("html20.txt")), QByteArray("\r\n"));
 
-    ASSERT_TRUE(writePageDump(dir.path(), 3, "y"));
+    ASSERT_TRUE(dumps.write(dir.path(), 3, "y"));
     EXPECT_EQ(readBytes(dir.filePath("html3.txt")), QByteArray("y\r\n"));
-    EXPECT_FALSE(writePageDump(dir.filePath("missing/folder"), 0, "x"));
-    EXPECT_FALSE(writePageDump2(dir.filePath("missing/folder"), 0, "x"));
+    dumps.close();
+    EXPECT_FALSE(dumps.write(dir.filePath("missing/folder"), 0, "x"));
 }
 
 TEST(PageText, DumpLinesFollowTheDumpFile)
@@ -114,7 +115,8 @@ TEST(PageText, DumpLinesFollowTheDumpFile)
     // Read back from the written dump, line ends CR LF: the same lines.
     QTemporaryDir dir;
     const QString text = normalizeHrefs("<html>\r\n<a href=\"a.htm\">a</a> <a href=b.htm>b</a>\r\n</html>");
-    ASSERT_TRUE(writePageDump(dir.path(), 0, text));
+    PageDumps dumps;
+    ASSERT_TRUE(dumps.write(dir.path(), 0, text));
     QByteArray file = readBytes(dir.filePath("html0.txt"));
     ASSERT_TRUE(file.endsWith("\r\n"));
     file.chop(2);

@@ -21,6 +21,18 @@ LinkingSiteRow link(const QString &site, const QString &expected = QStringLitera
     return LinkingSiteRow{site, expected, html, name, description};
 }
 
+// Text as the program meets it: a file, written as UTF-8 and read by the
+// reader that opens projects. A refused file reads as an empty project.
+ProjectData readBack(const QString &text)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.prj"));
+    writeBytes(path, text.toUtf8());
+    ProjectData p;
+    readProjectFile(path, p);
+    return p;
+}
+
 // A project with something of every kind.
 ProjectData richProject()
 {
@@ -65,7 +77,7 @@ TEST(ProjectFileFormat, WritesTheSmallestProjectByteForByte)
                                             "POSTSINGLE:http://\r\n"
                                             "\r\n");
     EXPECT_EQ(projectFileText(p), expected);
-    EXPECT_EQ(parseProjectText(expected), p);
+    EXPECT_EQ(readBack(expected), p);
 }
 
 TEST(ProjectFileFormat, WritesEveryKindOfLineInOrder)
@@ -96,7 +108,7 @@ TEST(ProjectFileFormat, WritesEveryKindOfLineInOrder)
 TEST(ProjectFileFormat, RichProjectRoundTrips)
 {
     const ProjectData p = richProject();
-    EXPECT_EQ(parseProjectText(projectFileText(p)), p);
+    EXPECT_EQ(readBack(projectFileText(p)), p);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rich.prj"));
@@ -115,7 +127,7 @@ TEST(ProjectFileFormat, APipeInAUrlReadsBackAsTheSameUrlAndCutsNothing)
     p.results = {{2, "main.example", "a.example", "Direct Link", "001", "a.example/page?q=1|2"}};
     p.rules = {{"main.example", "a.example/go?x|y", "LimitString", "x"}};
     p.postMulti = {{"main.example", "http://mine.example/post.php?to=a|b"}};
-    const ProjectData back = parseProjectText(projectFileText(p));
+    const ProjectData back = readBack(projectFileText(p));
 
     ASSERT_EQ(back.results.size(), 1);
     EXPECT_EQ(back.results[0].linkUrl, "a.example/page?q=1%7C2");
@@ -143,7 +155,7 @@ TEST(ProjectFileFormat, LineBreaksOfEveryFormBecomeOneFormInBlocksAndSpacesElsew
     const QString text = projectFileText(p);
     EXPECT_TRUE(text.startsWith(QStringLiteral("main  site\r\na b|1|c d|e|f  g\r\nHTML01:one|||two|||three|||four\r\n")))
         << text.toStdString();
-    const ProjectData back = parseProjectText(text);
+    const ProjectData back = readBack(text);
     EXPECT_EQ(back.html1, QStringLiteral("one\ntwo\nthree\nfour"));
     // A "|" of the block's own is kept, not taken for a break.
     EXPECT_EQ(back.html2, QStringLiteral("already|||split"));
@@ -160,7 +172,7 @@ TEST(ProjectFileFormat, ProjectWithoutMainSitesReadsBackEmpty)
     p.postSingle = QStringLiteral("http://");
     const QString text = projectFileText(p);
     EXPECT_TRUE(text.startsWith(QStringLiteral("HTML01:before\r\n")));
-    EXPECT_EQ(parseProjectText(text), p);
+    EXPECT_EQ(readBack(text), p);
 }
 
 struct DamagedCase {
@@ -179,21 +191,22 @@ class DamagedFiles : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedFiles, ReadWhatIsReadable)
 {
-    const ProjectData p = parseProjectText(QString::fromUtf8(GetParam().text));
+    const ProjectData p = readBack(QString::fromUtf8(GetParam().text));
     GetParam().check(p);
 }
 
-// Every damaged line is followed by a good one, to show that reading goes on.
+// Every damaged line is followed by a good one, to show that reading goes on;
+// each file has a tag line, as a file without one is no project.
 INSTANTIATE_TEST_SUITE_P(
     ProjectFileFormat, DamagedFiles,
     ::testing::Values(
-        DamagedCase{"LinkingLineWithoutSeparator", "main\r\nlonely.example\r\nnext.example|3|||\r\n",
+        DamagedCase{"LinkingLineWithoutSeparator", "main\r\nlonely.example\r\nnext.example|3|||\r\nHTML02:\r\n",
                     [](const ProjectData &p) {
                         ASSERT_EQ(p.mainSites.value(0).links.size(), 2);
                         EXPECT_EQ(p.mainSites[0].links[0], link("lonely.example", "1"));
                         EXPECT_EQ(p.mainSites[0].links[1].expected, "3");
                     }},
-        DamagedCase{"ShortAndLongLinkingLines", "main\r\na.example|2\r\nb.example|1|h|n|d|extra|more\r\n",
+        DamagedCase{"ShortAndLongLinkingLines", "main\r\na.example|2\r\nb.example|1|h|n|d|extra|more\r\nHTML02:\r\n",
                     [](const ProjectData &p) {
                         ASSERT_EQ(p.mainSites.value(0).links.size(), 2);
                         EXPECT_EQ(p.mainSites[0].links[0], link("a.example", "2"));
@@ -236,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(p.postSingle, "http://x/?a=POSTSINGLE:");
                         EXPECT_EQ(p.html1, "HTML01:\nx");
                     }},
-        DamagedCase{"TagsAreCaseSensitive", "main\r\nrule:a|b|c|d\r\n",
+        DamagedCase{"TagsAreCaseSensitive", "main\r\nrule:a|b|c|d\r\nHTML02:\r\n",
                     [](const ProjectData &p) {
                         EXPECT_TRUE(p.rules.isEmpty());
                         ASSERT_EQ(p.mainSites.value(0).links.size(), 1);
@@ -253,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(p.mainSites.value(0).links.size(), 1);
                         EXPECT_EQ(p.results.size(), 1);
                     }},
-        DamagedCase{"ByteOrderMark", "\xEF\xBB\xBFmain\r\n",
+        DamagedCase{"ByteOrderMark", "\xEF\xBB\xBFmain\r\nHTML02:\r\n",
                     [](const ProjectData &p) { EXPECT_EQ(p.mainSites.value(0).text, "main"); }},
         DamagedCase{"Empty", "", [](const ProjectData &p) { EXPECT_EQ(p, ProjectData{}); }}),
     [](const ::testing::TestParamInfo<DamagedCase> &info) { return std::string(info.param.name); });
@@ -323,7 +336,7 @@ TEST(ProjectFileFields, PipesBreaksAndTagWordsReadBackMeaningTheSame)
 
     const QString text = projectFileText(p);
     // No line gained a field, and none begins with a tag it does not own.
-    const ProjectData back = parseProjectText(text);
+    const ProjectData back = readBack(text);
     ASSERT_EQ(back.mainSites.size(), 2);
     EXPECT_EQ(back.mainSites[0].text, "HTML01:abc");
     EXPECT_EQ(back.mainSites[1].text, "NEXTSITE:second.example");
@@ -341,7 +354,17 @@ TEST(ProjectFileFields, PipesBreaksAndTagWordsReadBackMeaningTheSame)
     EXPECT_EQ(back.postMulti.value(0), (PostTarget{"m%7C1", "http://me.example/s.php?a%7Cb"}));
     EXPECT_EQ(back.postSingle, p.postSingle);
     // What was read back is written the same once more.
-    EXPECT_EQ(projectFileText(back), projectFileText(parseProjectText(projectFileText(back))));
+    EXPECT_EQ(projectFileText(back), projectFileText(readBack(projectFileText(back))));
+}
+
+TEST(ProjectFileFields, AFieldOfControlCharactersOnlyIsAnEmptyField)
+{
+    ProjectData p;
+    p.mainSites = {{QStringLiteral("main.example"), {}}};
+    p.postSingle = QStringLiteral("\x11\x01");
+    const QString text = projectFileText(p);
+    EXPECT_FALSE(text.contains(QStringLiteral("POSTSINGLE:"))) << text.toStdString();
+    EXPECT_EQ(projectFileText(readBack(text)), text);
 }
 
 TEST(ProjectFileFields, FilesThatAreNoProjectAreRefusedWithTheReason)
@@ -412,12 +435,12 @@ TEST(ProjectFileFields, BlocksReadBackAsTypedWhateverTheirPipes)
         p.html2 = typed;
         QString expected = typed;
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        ASSERT_EQ(parseProjectText(projectFileText(p)).html2, expected) << typed.toStdString();
+        ASSERT_EQ(readBack(projectFileText(p)).html2, expected) << typed.toStdString();
     }
 
     // What older versions wrote reads as it did, where it could not be the
     // writer's own "|".
-    EXPECT_EQ(parseProjectText(QStringLiteral("m\r\nHTML01:if(a&#124;&#124;b)|||x\r\n")).html1, "if(a&#124;&#124;b)\nx");
+    EXPECT_EQ(readBack(QStringLiteral("m\r\nHTML01:if(a&#124;&#124;b)|||x\r\n")).html1, "if(a&#124;&#124;b)\nx");
 }
 
 struct FileCase {
