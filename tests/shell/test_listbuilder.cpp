@@ -143,6 +143,27 @@ TEST_F(ListBuilder, AnEmptyFirstPageEndsAtOnceAndAScanBlocksTheStart)
     EXPECT_EQ(p.dialogs->lastText(), "The list builder cannot start while a scan is running.");
 }
 
+TEST_F(ListBuilder, AResultPageThatCannotBeFetchedSaysWhy)
+{
+    Response empty;  // closes before a byte
+    empty.mode = Response::Mode::RawBytes;
+    server.setRoute("*", google(0), empty);
+    const QString refused = QString("http://127.0.0.1:%1/search").arg(testsupport::TestHttpServer::unusedPort());
+    const struct {
+        QString engine;
+        const char *why;
+    } cases[] = {{refused, "connect"}, {server.url("/search"), "empty reply"}};
+    for (const auto &c : cases) {
+        QPointer<Form3> b = start();
+        b->engines.googleSearch = c.engine;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !b; }));
+        const QString said = MainWindowTestAccess::panelText(form, 1);
+        EXPECT_TRUE(said.startsWith("Could not download " + c.engine + "?num=100")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.why, Qt::CaseInsensitive)) << said.toStdString();
+        EXPECT_EQ(MainWindowTestAccess::panelText(form, 2), "Not enough results");
+    }
+}
+
 TEST_F(ListBuilder, ClosingTheMainWindowEndsTheProgramWhileTheServerIsSilent)
 {
     Response silent;
