@@ -107,6 +107,16 @@ QString sendingSiteText(const PostRequest &request)
            + request.encodedLinking;
 }
 
+QString postingEndText(qsizetype planned, qsizetype made, qsizetype failed)
+{
+    QString text = made == planned
+                       ? QStringLiteral("Finished Posting - %1 request(s) made").arg(made)
+                       : QStringLiteral("Posting stopped - %1 of %2 request(s) made").arg(made).arg(planned);
+    if (failed > 0)
+        text += QStringLiteral(", %1 failed").arg(failed);
+    return text + QLatin1Char('.');
+}
+
 QString postLogEntry(const QString &requestedUrl, const QByteArray &reply, const QString &error)
 {
     QString entry = kCrLf + QStringLiteral("URL: ") + requestedUrl + kCrLf;

@@ -47,6 +47,10 @@ PostingPlan planPosting(const QVector<ResultRow> &rows, PostMode mode, const QSt
 // "Sending Site ", the row, ": " and the encoded linking site.
 QString sendingSiteText(const PostRequest &request);
 
+// What the status bar says once a posting has ended: how many of the
+// planned requests were made, and how many of those failed.
+QString postingEndText(qsizetype planned, qsizetype made, qsizetype failed);
+
 // The log lines of one request: the URL as requested, then the reply (its
 // first 64 KB, and how many bytes more it had) and the transfer's failure
 // when there is one.

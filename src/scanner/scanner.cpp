@@ -132,11 +132,7 @@ void Scanner::Command1_Click()
 
     m_project.resetLinkColors();
 
-    // Page extensions; a missing list is an empty one.
-    QFile types(m_ctx.programPath(QStringLiteral("filetypes.txt")));
-    vFileTypes = types.open(QIODevice::ReadOnly) ? parseFileTypes(platform::decodeTextFile(types.readAll()))
-                                                 : QStringList();
-
+    loadFileTypes();
     iScanType = m_scanType;
 
     // Nothing of an earlier scan carries over.
@@ -204,6 +200,19 @@ void Scanner::Command1_Click()
         return;
     }
 
+    beginWalk(main, firstRow);
+}
+
+void Scanner::loadFileTypes()
+{
+    // Page extensions; a missing list is an empty one.
+    QFile types(m_ctx.programPath(QStringLiteral("filetypes.txt")));
+    vFileTypes =
+        types.open(QIODevice::ReadOnly) ? parseFileTypes(platform::decodeTextFile(types.readAll())) : QStringList();
+}
+
+void Scanner::beginWalk(int main, int row)
+{
     playIfOn(key::chkAudioNext, "sounds/nextsearch.wav");
 
     setScanControlsEnabled(true);
@@ -217,11 +226,39 @@ void Scanner::Command1_Click()
 
     m_main = main;
     m_project.List4->setListIndex(main - 1);  // the selection follows the scan
-    takeLinkingSite(firstRow);
+    takeLinkingSite(row);
 
     m_ctx.bScanning = true;
     m_project.bProjectSaved = false;
     runScanSteps(ScanStep::NextPage);
+}
+
+void Scanner::beginAtFirstLinkingSite()
+{
+    const int mains = m_project.List4->count();
+    int main = 1;
+    while (main <= mains && !isScannableMain(main))
+        ++main;
+    if (main > mains)
+        return;
+
+    loadFileTypes();
+    ++m_scanEpoch;
+    closeSocket();
+    m_conn.timTimeout->stop();
+    m_site = SiteScan();
+    m_page = PageState();
+    TimeOut = storedTimeout(m_ctx.settings());
+    strMainSite = stripDomain(m_project.List4->item(main - 1));
+    beginWalk(main, 1);
+}
+
+bool Scanner::isScannableMain(int n) const
+{
+    // A main site without linking sites, or without a domain to look for
+    // (every link would count as one to it), is passed over.
+    const platform::ListView *list = m_project.List1(n);
+    return list && list->count() > 0 && !stripDomain(m_project.List4->item(n - 1)).trimmed().isEmpty();
 }
 
 void Scanner::cmdSkip_Click()
@@ -276,7 +313,7 @@ void Scanner::cmdStop_Click()
 void Scanner::cmdResume_Click()
 {
     setControl(ScanDisplay::Control::Resume, false);
-    cmdDoSearch_Click();
+    runScanSteps(ScanStep::DoSearch);
 }
 
 // Every step ends by naming the step its caller would have called last, and
@@ -316,6 +353,12 @@ void Scanner::cmdNextSearch_Click()
 
 void Scanner::cmdDoSearch_Click()
 {
+    // With no linking site under way (the list builder's hand-over) there is
+    // none to end: the walk begins at the first linking site instead.
+    if (m_siteId == 0) {
+        beginAtFirstLinkingSite();
+        return;
+    }
     runScanSteps(ScanStep::DoSearch);
 }
 
@@ -467,16 +510,10 @@ Scanner::ScanStep Scanner::nextLinkingSiteStep(int row)
 
 Scanner::ScanStep Scanner::nextMainSiteStep()
 {
-    // Main sites without linking sites, or without a domain to look for
-    // (every link would count as one to it), are passed over, and the scan
-    // never moves past the last one.
+    // The scan never moves past the last main site.
     const int mains = m_project.List4->count();
-    auto scannable = [this](int n) {
-        const platform::ListView *list = m_project.List1(n);
-        return list && list->count() > 0 && !stripDomain(m_project.List4->item(n - 1)).trimmed().isEmpty();
-    };
     int next = m_main + 1;
-    while (next <= mains && !scannable(next))
+    while (next <= mains && !isScannableMain(next))
         ++next;
     if (next > mains) {
         cmdStop_Click();

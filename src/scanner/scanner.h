@@ -85,7 +85,9 @@ public:
 
     // ---- Scan control ----
     void Command1_Click();       // Start Scan
-    void cmdDoSearch_Click();    // (re)starts fetching the current linking site from its queue
+    // (Re)starts fetching the current linking site from its queue; with none
+    // under way, begins at the first linking site.
+    void cmdDoSearch_Click();
     void cmdNextSearch_Click();  // ends the current linking site and advances
     void cmdSkip_Click();
     void cmdStop_Click();
@@ -207,6 +209,14 @@ private:
     ScanStep doSearchStep();
     ScanStep nextLinkingSiteStep(int row);
     ScanStep nextMainSiteStep();
+    void loadFileTypes();
+    // Takes row of main site main as the first linking site of a walk and
+    // fetches its first page.
+    void beginWalk(int main, int row);
+    // A walk that keeps the results so far, from the first linking site of
+    // the first main site that has one; nothing when none has.
+    void beginAtFirstLinkingSite();
+    bool isScannableMain(int n) const;
     // Takes linking site row of the scanned main site as the current one.
     void takeLinkingSite(int row);
     platform::ListView *scannedList() const;

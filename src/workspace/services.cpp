@@ -82,6 +82,11 @@ QByteArray getURLBytes(AppContext &, QString &url, const platform::FetchOptions 
     return std::move(r.body);
 }
 
+QString fetchFailedText(const QString &url, const QString &error)
+{
+    return QStringLiteral("Could not download ") + url + QStringLiteral(" - ") + error;
+}
+
 QString URLEncode(QString &text)
 {
     // Only a leading scheme: an address inside the text (a query naming

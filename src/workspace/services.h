@@ -37,6 +37,10 @@ QString getURL(AppContext &ctx, QString &url, const platform::FetchOptions &opti
 QByteArray getURLBytes(AppContext &ctx, QString &url, const platform::FetchOptions &options,
                        QString *error = nullptr);
 
+// What a user is told of a fetch that failed: the address fetched and the
+// error getURL gave.
+QString fetchFailedText(const QString &url, const QString &error);
+
 // Percent-encodes text for a query. A leading "http://" (any case) is
 // removed from the caller's variable and put back, in lower case, in front
 // of the result; any other "http://" is encoded.

@@ -59,6 +59,7 @@ TEST(ImportLinks, KeepsTheLinksToOtherSites)
         "<a href=\"/about.htm\"> <a href=\"http://www.links.example/x.htm\"> <a href=\"http://shop.links.example/\">\n"
         "<a href=\"http://partner.example/?ref=links.example/\">\n"
         "<a href=\"javascript:go('http://x.example/')\"> <a href=\"MAILTO:a@b.example\"> <a href=\"#top\">\n"
+        "<a href=\"mailto:me@partner.com\">\n"
         "<a href=\"http://www.rainbow.example/\"> <a href=\"http://p.example/x.jsp\"> <a href=\"http://p.example/i.JPG?s=1\">\n"
         "<a href=\"http://partner.example/\"> <a href=\"http://p.example/page.htm#sec\">\n"
         "<a href=\"http://open.example/x\n";

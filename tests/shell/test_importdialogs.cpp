@@ -148,6 +148,37 @@ TEST_F(ImportDialogs, AdvancedModeNeedsADelimiterAndSplitsTheOutput)
     EXPECT_EQ(c.settings().get(key::getURLCombo), "-1");
 }
 
+TEST_F(ImportDialogs, AFetchThatFailsSaysWhatFailedAndWhere)
+{
+    Response empty;  // closes before a byte
+    empty.mode = Response::Mode::RawBytes;
+    Response garbage = empty;
+    garbage.raw = "not a status line\r\n\r\n";
+    server.setRoute("links.example", "/empty", empty);
+    server.setRoute("links.example", "/garbage", garbage);
+    const QString refused = QString("http://127.0.0.1:%1/links.htm").arg(testsupport::TestHttpServer::unusedPort());
+    const struct {
+        bool script;
+        QString url;
+        const char *why;
+    } cases[] = {
+        {false, refused, "connect"},
+        {true, refused, "connect"},
+        {false, "http://links.example/empty", "empty reply"},
+        {true, "http://links.example/garbage", "HTTP/0.9"},
+    };
+    Form4 &f = form4();
+    f.Combo1->setCurrentIndex(0);
+    for (const auto &c : cases) {
+        f.Option1[c.script ? 1 : 0]->setChecked(true);
+        (c.script ? f.Text2 : f.Text1)->setText(c.url);
+        f.Command1_Click();
+        const QString said = f.panelText();
+        EXPECT_TRUE(said.startsWith("Could not download " + c.url + " - ")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.why, Qt::CaseInsensitive)) << said.toStdString();
+    }
+}
+
 TEST_F(ImportDialogs, GetLinksRunsOnceAtATimeAndSurvivesTheWindowClosing)
 {
     server.setRoute("links.example", "/links.htm", Response::page("<a href=http://partner.example/>"));

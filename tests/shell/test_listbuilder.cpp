@@ -84,6 +84,8 @@ TEST_F(ListBuilder, PagesUntilAPageGivesNothingThenHandsOverToAScan)
     server.setRoute("*", google(0), Response::page(resultPage(1, 15)));
     server.setRoute("*", google(100), Response::page(resultPage(10, 12)));  // 6 new
     server.setRoute("*", google(200), Response::page(resultPage(1, 19)));   // nothing new
+    const int main = form.project().addMainSite("main.example");
+    form.project().addLinkingSite(main, {"a.example/", "0", {}, {}, {}});  // ends without a fetch
     QPointer<Form3> b = start();
     EXPECT_EQ(b->windowTitle(), "List Builder - Finding matching websites...");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !b || b->finished(); }));
@@ -92,7 +94,12 @@ TEST_F(ListBuilder, PagesUntilAPageGivesNothingThenHandsOverToAScan)
     EXPECT_EQ(p.ctx->lPagesFound, 21);
     // 21 domains are enough: the scan is started and the builder unloads.
     EXPECT_NE(MainWindowTestAccess::panelText(form, 2), "Not enough results");
-    EXPECT_EQ(form.project().List3->count(), 1);
+    // The scan begins with the first linking site: no row for a site that
+    // does not exist, and one main site scanned.
+    ASSERT_EQ(form.project().List3->count(), 1);
+    EXPECT_EQ(form.project().List3->text(1), "main.example");
+    EXPECT_EQ(form.project().List3->subItem(1, 1), "a.example");
+    EXPECT_EQ(p.ctx->lMainSitesScanned, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !b; }));
 }
 
@@ -134,6 +141,27 @@ TEST_F(ListBuilder, AnEmptyFirstPageEndsAtOnceAndAScanBlocksTheStart)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !b || b->finished(); }));
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(p.dialogs->lastText(), "The list builder cannot start while a scan is running.");
+}
+
+TEST_F(ListBuilder, AResultPageThatCannotBeFetchedSaysWhy)
+{
+    Response empty;  // closes before a byte
+    empty.mode = Response::Mode::RawBytes;
+    server.setRoute("*", google(0), empty);
+    const QString refused = QString("http://127.0.0.1:%1/search").arg(testsupport::TestHttpServer::unusedPort());
+    const struct {
+        QString engine;
+        const char *why;
+    } cases[] = {{refused, "connect"}, {server.url("/search"), "empty reply"}};
+    for (const auto &c : cases) {
+        QPointer<Form3> b = start();
+        b->engines.googleSearch = c.engine;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !b; }));
+        const QString said = MainWindowTestAccess::panelText(form, 1);
+        EXPECT_TRUE(said.startsWith("Could not download " + c.engine + "?num=100")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.why, Qt::CaseInsensitive)) << said.toStdString();
+        EXPECT_EQ(MainWindowTestAccess::panelText(form, 2), "Not enough results");
+    }
 }
 
 TEST_F(ListBuilder, ClosingTheMainWindowEndsTheProgramWhileTheServerIsSilent)

@@ -78,7 +78,7 @@ TEST_F(Posting, EachStatusGivesItsRequestAndTheLogShowsThem)
     EXPECT_TRUE(log().startsWith("\nURL: http://scripts.example/post?s=True&l=direct.example\n\nReturned: stored\n"
                                  "\nURL: http://scripts.example/post?s=False&l=domain.example\n"))
         << log().toStdString();
-    EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "Sending Site 5: redirect.example");
+    EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "Finished Posting - 4 request(s) made.");
     EXPECT_TRUE(control<QPushButton>(form, "cmdPost")->isEnabled());
 }
 
@@ -124,6 +124,12 @@ TEST_F(Posting, NothingToPostIsSaidAndFailuresAreLogged)
     typeInto(form, "txtPost", QString("http://127.0.0.1:%1/x").arg(TestHttpServer::unusedPort()));
     click(form, "cmdPost");
     EXPECT_TRUE(log().contains("\nError: ")) << log().toStdString();
+    EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "Finished Posting - 1 request(s) made, 1 failed.");
+
+    control<QRadioButton>(form, "optScript1")->setChecked(true);
+    form.project().lstMulti->add("main.example", {"http://"});
+    click(form, "cmdPost");
+    EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "You must enter a script URL to post to first");
 }
 
 TEST_F(Posting, ASecondClickWaitsAndClosingEndsThePosting)
@@ -151,6 +157,8 @@ TEST_F(Posting, ASecondClickWaitsAndClosingEndsThePosting)
         click(form, "cmdPost");
         EXPECT_EQ(server.requestCount(), 0);
         EXPECT_FALSE(MainWindowTestAccess::posting(form));
+        if (!mainWindow)
+            EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "Posting stopped - 0 of 3 request(s) made.");
     }
 }
 
@@ -212,9 +220,11 @@ TEST_F(Posting, ScriptUrlsPerMainSiteAreAddedAndDeleted)
     EXPECT_FALSE(control<QPushButton>(form, "cmdScriptDel")->isEnabled());
     clickRow(control<platform::ReportView>(form, "lstMulti"), 1);
     EXPECT_TRUE(control<QPushButton>(form, "cmdScriptDel")->isEnabled());
+    form.project().bProjectSaved = true;
     click(form, "cmdScriptDel");
     click(form, "cmdScriptDel");
     EXPECT_EQ(form.project().lstMulti->count(), 0);
+    EXPECT_FALSE(form.project().bProjectSaved);
 }
 
 } // namespace

@@ -175,6 +175,8 @@ void Form1::cmdPost_Click()
     // A request under way ends as soon as the posting does.
     platform::FetchOptions options = m_ctx.fetchOptions;
     options.cancelled = [&] { return !goOn(); };
+    qsizetype made = 0;
+    qsizetype failed = 0;
     for (const PostRequest &request : plan.requests) {
         setPanelText(1, sendingSiteText(request));
         repaintStatusBar();
@@ -186,12 +188,20 @@ void Form1::cmdPost_Click()
         const QByteArray reply = getURLBytes(m_ctx, url, options, &error);
         if (!goOn())
             break;
+        ++made;
+        if (!error.isEmpty())
+            ++failed;
         log->appendLog(postLogEntry(url, reply, error));
     }
     if (!self)
         return;
     m_posting = false;
     cmdPost->setEnabled(true);
+    // The last "Sending Site" text would read as a posting still under way.
+    if (!m_unloaded) {
+        setPanelText(1, postingEndText(plan.requests.size(), made, failed));
+        repaintStatusBar();
+    }
 }
 
 } // namespace tarnwick

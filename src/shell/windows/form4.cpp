@@ -221,7 +221,7 @@ void Form4::rowsAdded()
     m_link.linkingSitesAdded();
 }
 
-bool Form4::connectAndFetch(const QString &typed, QString &body)
+bool Form4::connectAndFetch(const QString &typed, QString &body, QString &failure)
 {
     // Only locals are used once the event loop has run: the window may be
     // gone by then.
@@ -234,7 +234,9 @@ bool Form4::connectAndFetch(const QString &typed, QString &body)
     // Closing the window (also by the main window's shut-down) ends the fetch.
     platform::FetchOptions options = ctx.fetchOptions;
     options.cancelled = [self, this] { return !self || m_closing; };
-    body = getURL(ctx, address, options);
+    QString error;
+    body = getURL(ctx, address, options, &error);
+    failure = error.isEmpty() ? QString() : fetchFailedText(address, error);
     return self && !m_closing;
 }
 
@@ -257,10 +259,12 @@ void Form4::Command1_Click()
 
     ListView1->clear();
     QStringList links;
+    // What arrived of a page that failed is listed too; the status says it failed.
+    QString failure;
     if (Option1[0]->isChecked()) {
         const QString typed = Text1->text();
         QString page;
-        if (!connectAndFetch(typed, page))
+        if (!connectAndFetch(typed, page, failure))
             return;
         links = extractLinks(
             page, importBase(typed),
@@ -283,7 +287,7 @@ void Form4::Command1_Click()
             delimiter = Combo1->currentText();
         }
         QString output;
-        if (!connectAndFetch(Text2->text(), output))
+        if (!connectAndFetch(Text2->text(), output, failure))
             return;
         links = scriptLinks(output, delimiter);
     }
@@ -301,7 +305,7 @@ void Form4::Command1_Click()
             return;
     }
     setRedraw(false, ListView1View);
-    setPanelText(QStringLiteral("Finished Downloading - %1 links found.").arg(added));
+    setPanelText(failure.isEmpty() ? QStringLiteral("Finished Downloading - %1 links found.").arg(added) : failure);
 }
 
 void Form4::cmdAdd_Click()

@@ -83,8 +83,8 @@ private:
     int importTarget();
     void rowsAdded();
     // Says where it connects and fetches the typed address; false when the
-    // window went meanwhile.
-    bool connectAndFetch(const QString &typed, QString &body);
+    // window went meanwhile. failure says what failed, "" when the page came.
+    bool connectAndFetch(const QString &typed, QString &body, QString &failure);
 
     AppContext &m_ctx;
     WindowRegistry &m_windows;

@@ -89,21 +89,28 @@ void Form3::startSearch()
 
     const QPointer<Form3> self(this);
     for (;;) {
-        const QString html = fetchResultPage(listbuilder::resultPageUrl(engines, m_engine, m_query, m_position));
+        const QString url = listbuilder::resultPageUrl(engines, m_engine, m_query, m_position);
+        QString error;
+        const QString html = fetchResultPage(url, error);
         // The window was closed meanwhile (and may be gone): nothing more to do.
         if (!self || m_finished)
             return;
         if (!parseResults(html))
             return;
+        // A page that could not be fetched ends the search, which says why.
+        if (!error.isEmpty()) {
+            endSearch(fetchFailedText(url, error));
+            return;
+        }
         if (listbuilder::searchEnds(m_total, m_target, m_pageCount)) {
-            endSearch();
+            endSearch(QString());
             return;
         }
         m_position = listbuilder::nextPosition(m_engine, m_position);
     }
 }
 
-QString Form3::fetchResultPage(const QString &url)
+QString Form3::fetchResultPage(const QString &url, QString &error)
 {
     platform::FetchOptions options = m_ctx.fetchOptions;
     AppContext &ctx = m_ctx;
@@ -111,8 +118,9 @@ QString Form3::fetchResultPage(const QString &url)
     options.yield = [&ctx] { ctx.yieldToEventLoop(); };
     // Closing the window ends the fetch.
     options.cancelled = [self] { return !self || self->m_finished; };
-    // A page that cannot be fetched gives nothing, which ends the search.
-    return platform::decodeText(platform::fetchUrl(url, options).body);
+    platform::FetchResult page = platform::fetchUrl(url, options);
+    error = page.ok ? QString() : page.error;
+    return platform::decodeText(page.body);
 }
 
 bool Form3::parseResults(const QString &html)
@@ -134,7 +142,7 @@ bool Form3::parseResults(const QString &html)
     return true;
 }
 
-void Form3::endSearch()
+void Form3::endSearch(const QString &failure)
 {
     const QPointer<Form3> self(this);
     m_finished = true;
@@ -154,7 +162,7 @@ void Form3::endSearch()
             close();
         return;
     }
-    m_link.setPanelText(1, QStringLiteral("Stopped"));
+    m_link.setPanelText(1, failure.isEmpty() ? QStringLiteral("Stopped") : failure);
     m_link.setPanelText(2, QStringLiteral("Not enough results"));
     const platform::ListView *sites = m_project->List1(m_project->iCurrentMain);
     if (sites && sites->count() >= 2) {

@@ -56,10 +56,12 @@ protected:
 
 private:
     void startSearch();
-    QString fetchResultPage(const QString &url);
+    // What arrived of the page; error says why it failed, "" when it came.
+    QString fetchResultPage(const QString &url, QString &error);
     // False when the window was closed meanwhile (it may be gone).
     bool parseResults(const QString &html);
-    void endSearch();
+    // failure: what ended the search early, "" when the pages did.
+    void endSearch(const QString &failure);
 
     AppContext &m_ctx;
     WindowRegistry &m_windows;
