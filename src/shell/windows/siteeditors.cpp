@@ -84,9 +84,11 @@ RuleEditorWindow::RuleEditorWindow(AppContext &ctx, WindowRegistry &windows, Pro
     layout->addLayout(types);
 
     auto *value = new QHBoxLayout;
-    value->addWidget(makeLabel(QStringLiteral("Value:"), QStringLiteral("lblValue"), this));
+    QLabel *lblValue = makeLabel(QStringLiteral("Value:"), QStringLiteral("lblValue"), this);
+    value->addWidget(lblValue);
     Text6 = new QLineEdit(this);
     Text6->setObjectName(QStringLiteral("Text6"));
+    nameByLabel(Text6, lblValue);
     value->addWidget(Text6, 1);
     Command1 = makeButton(QStringLiteral("Add Rule"), QString(), QStringLiteral("Command1"), this);
     Command2 = makeButton(QStringLiteral("Delete Rule"), QString(), QStringLiteral("Command2"), this);
@@ -118,10 +120,12 @@ RuleEditorWindow::RuleEditorWindow(AppContext &ctx, WindowRegistry &windows, Pro
 QLineEdit *RuleEditorWindow::addField(const QString &name, const QString &label, const QString &hint)
 {
     const int row = m_fields->rowCount();
-    m_fields->addWidget(makeLabel(label, QStringLiteral("lbl") + name, this), row, 0);
+    QLabel *caption = makeLabel(label, QStringLiteral("lbl") + name, this);
+    m_fields->addWidget(caption, row, 0);
     auto *box = new QLineEdit(this);
     box->setObjectName(name);
     box->setToolTip(hint);
+    nameByLabel(box, caption);
     m_fields->addWidget(box, row, 1);
     m_fieldBoxes.append(box);
     return box;
