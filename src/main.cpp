@@ -8,6 +8,7 @@
 #include "shell/windowregistry.h"
 #include "shell/windows/splash.h"
 #include "widgets/qtdialogs.h"
+#include "widgets/windowaccessible.h"
 #include "workspace/context.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(tarnwick::programVersionText());
+    platform::installWindowAccessibility();
     auto dialogs = std::make_unique<platform::QtDialogs>(QStringLiteral("Tarnwick"));
     platform::QtDialogs *desktopDialogs = dialogs.get();
     auto ctx = tarnwick::AppContext::createDesktop(std::move(dialogs));

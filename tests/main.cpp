@@ -8,6 +8,8 @@
 // widget library to take it from.
 #ifdef TARNWICK_TESTS_WITH_WIDGETS
 #include <QApplication>
+
+#include "widgets/windowaccessible.h"
 using TestApplication = QApplication;
 #else
 #include <QGuiApplication>
@@ -26,6 +28,9 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
+#ifdef TARNWICK_TESTS_WITH_WIDGETS
+    platform::installWindowAccessibility();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

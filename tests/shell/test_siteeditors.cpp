@@ -11,6 +11,7 @@
 #include "platform/listview.h"
 #include "shell/mainwindow/form1.h"
 #include "shell/windows/siteeditors.h"
+#include "support/eventloop.h"
 #include "support/keys.h"
 #include "support/mainwindowtestaccess.h"
 #include "support/shellprogram.h"
@@ -22,6 +23,7 @@ using namespace tarnwick;
 using testsupport::click;
 using testsupport::clickRow;
 using testsupport::control;
+using testsupport::typeInto;
 
 namespace {
 
@@ -104,6 +106,57 @@ TEST_F(SiteEditors, TheRuleColumnsShowTheirValuesWholeWithinTheWindow)
     w->Text6->setText("tmp");
     w->Command1_Click();
     EXPECT_GT(list->columnWidth(1), before);
+}
+
+TEST_F(SiteEditors, TheRuleListGrowsWithItsWindowAndShowsTypicalHostNamesWhole)
+{
+    typeInto(form, "txtDomain", "www.main-example.com");
+    click(form, "cmdAdd2");
+    project.addLinkingSite(3, {"www.partner-site-example.com/links/"});
+    project.addLinkingSite(3, {"www.another-partner-example.com/links/"});
+    project.lstRules->add("www.main-example.com", {"www.partner-site-example.com/links/", "LimitString", "links"});
+    const auto edit = [this](int row) {
+        clickRow(MainWindowTestAccess::linkList(form, 3), row);
+        click(form, "cmdEdit");
+        return qobject_cast<Form2 *>(p.windows.Form2.data());
+    };
+    // All columns within the list; whole: each as wide as its values too.
+    const auto fits = [](const platform::ReportView *list, bool andWhole) {
+        int total = 0;
+        bool whole = true;
+        for (int c = 0; c < 4; ++c) {
+            total += list->columnWidth(c);
+            whole = whole && list->columnWidth(c) >= list->sizeHintForColumn(c);
+        }
+        return total <= list->viewport()->width() && (whole || !andWhole);
+    };
+    const auto whole = [&](const platform::ReportView *list) { return fits(list, true); };
+
+    // The first rule of a partner without rules shows whole.
+    Form2 *w = edit(2);
+    w->Option1[1]->setChecked(true);
+    w->Text6->setText("cgi-bin");
+    w->Command1_Click();
+    EXPECT_TRUE(whole(w->ListView1));
+    w->Command3_Click();
+
+    // Narrower, the columns share what there is; wider again, the list grows
+    // with the window and the sites are whole once more.
+    w = edit(1);
+    platform::ReportView *list = w->ListView1;
+    EXPECT_TRUE(whole(list));
+    const auto resized = [w](int width) {
+        w->resize(width, w->height());
+        return testsupport::waitUntil([&] { return w->width() == width; }, 2000);
+    };
+    const int narrow = w->minimumSizeHint().width();
+    ASSERT_TRUE(resized(narrow));
+    EXPECT_TRUE(fits(list, false));
+    EXPECT_FALSE(whole(list));
+    const int before = list->width();
+    ASSERT_TRUE(resized(narrow + 300));
+    EXPECT_EQ(list->width(), before + 300);
+    EXPECT_TRUE(whole(list));
 }
 
 TEST_F(SiteEditors, AddRuleRefusesWhatIsMissingAndEnterAddsIt)

@@ -1,6 +1,7 @@
 // Which window each box and file dialog belongs to, and that the program's
 // windows stay over the main window.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -167,6 +168,11 @@ TEST_F(WindowOwnership, TheProgramsWindowsAreTransientForTheMainWindow)
         // The kind the desktop keeps over its parent; a plain window's
         // parent is not told to the window manager.
         EXPECT_EQ(w->windowType(), Qt::Dialog);
+        // And a screen reader announces it as one, by its title.
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(w.data());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->role(), QAccessible::Dialog);
+        EXPECT_EQ(read->text(QAccessible::Name), w->windowTitle());
     }
 }
 

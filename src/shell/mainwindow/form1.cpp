@@ -114,12 +114,15 @@ void Form1::buildSiteControls()
                            QStringLiteral("cmdDelete"), innerFrame1);
     cmdImport2 = makeButton(QStringLiteral("Import"), QStringLiteral("Import Main Sites from a file"),
                             QStringLiteral("cmdImport2"), innerFrame1);
-    makeLabel(QStringLiteral("Enter main sites:"), QStringLiteral("lblMainSites"), innerFrame1)->setIndent(8);
-    makeLabel(QStringLiteral("URL:"), QStringLiteral("lblMainURL"), innerFrame1);
+    QLabel *lblMainSites = makeLabel(QStringLiteral("Enter main sites:"), QStringLiteral("lblMainSites"), innerFrame1);
+    lblMainSites->setIndent(8);
+    nameByLabel(txtDomain, makeLabel(QStringLiteral("URL:"), QStringLiteral("lblMainURL"), innerFrame1),
+                QStringLiteral("Main site URL"));
 
     platform::ListBox *List4 = m_project->List4;
     List4View = new QListView(innerFrame1);
     List4View->setObjectName(QStringLiteral("List4"));
+    nameByLabel(List4View, lblMainSites);
     List4View->setModel(List4);
     List4View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List4View->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -175,6 +178,16 @@ void Form1::buildSiteControls()
     cmdImport = makeButton(QStringLiteral("Import"), QStringLiteral("Import Linking Sites from a file or a website"),
                            QStringLiteral("cmdImport"), innerFrame2);
     innerFrame2->hide();
+    // The two frames' boxes and buttons share their captions; the names say
+    // which.
+    nameByLabel(Text1, Label2, QStringLiteral("Linking site URL"));
+    const std::pair<QPushButton *, const char *> names[] = {
+        {cmdAdd2, "Add main site"},        {cmdEditMain, "Edit main site"},     {cmdDelete, "Delete main site"},
+        {cmdImport2, "Import main sites"}, {cmdAdd, "Add linking site"},        {cmbDel, "Delete linking site"},
+        {cmdEdit, "Edit linking site"},    {cmdImport, "Import linking sites"},
+    };
+    for (const auto &[button, name] : names)
+        button->setAccessibleName(QString::fromLatin1(name));
 
     m_list1Views.push_back(createLinkListView(0));
     m_list1Views[0]->hide();
@@ -182,6 +195,7 @@ void Form1::buildSiteControls()
     cmdNextSearch = makeButton(QStringLiteral("Skip"),
                                QStringLiteral("Skip to the next website in your list of sites to check"),
                                QStringLiteral("cmdNextSearch"), Frame6);
+    cmdNextSearch->setAccessibleName(QStringLiteral("Skip to the next website"));
     cmdNextSearch->setEnabled(false);
 
     Popup1 = new QMenu(QStringLiteral("Popup1"), this);

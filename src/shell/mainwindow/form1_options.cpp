@@ -99,6 +99,13 @@ void Form1::buildOptionControls()
     lstMultiView = new platform::ReportView(framePost);
     lstMultiView->setObjectName(QStringLiteral("lstMulti"));
     lstMultiView->setListView(m_project->lstMulti);
+    // The Post tab labels none of its boxes; the names say what each holds.
+    txtPost->setAccessibleName(QStringLiteral("Script URL"));
+    cmbSites->setAccessibleName(QStringLiteral("Main site"));
+    txtPost2->setAccessibleName(QStringLiteral("Script URL for the main site"));
+    lstMultiView->setAccessibleName(QStringLiteral("Post targets"));
+    cmdScriptAdd->setAccessibleName(QStringLiteral("Add post target"));
+    cmdScriptDel->setAccessibleName(QStringLiteral("Delete post target"));
 
     // The design-time state of the posting controls matches optScript(0).
     enablePostTargets(0);

@@ -157,6 +157,9 @@ void Form1::buildScanControls()
     Command10 = makeButton(QStringLiteral("Scan Type"), QStringLiteral("Change the scan type"),
                            QStringLiteral("Command10"), m_central);
     Command11 = makeButton(QStringLiteral("Skip Type"), QString(), QStringLiteral("Command11"), m_central);
+    // The statistics frame and the Web tab have a "Skip" and a "Stop" too.
+    cmdStop->setAccessibleName(QStringLiteral("Stop scan"));
+    cmdSkip->setAccessibleName(QStringLiteral("Skip this linking site"));
     // Only other windows start a search through it.
     cmdDoSearch->hide();
     cmdStop->setEnabled(false);

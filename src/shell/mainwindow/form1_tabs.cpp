@@ -116,10 +116,10 @@ void Form1::buildTabs()
     Label14 = makeLabel(QStringLiteral("HTML after the links:"), QStringLiteral("Label14"), Frame5);
     nameByLabel(txtHTML1, lblHTML1);
     nameByLabel(txtHTML3, Label14);
-    // The middle block has no caption on screen; the chooser's is the option
-    // beside it.
+    // The middle block has no caption on screen; the chooser's is that of
+    // the option beside it, which keeps it.
     txtHTML2->setAccessibleName(QStringLiteral("Generated links"));
-    Combo3->setAccessibleName(optAll[1]->text());
+    Combo3->setAccessibleName(QStringLiteral("Main site to generate links for"));
     Command5 = makeButton(QStringLiteral("Generate Links"), QString(), QStringLiteral("Command5"), Frame5);
     Command6 = makeButton(QStringLiteral("Save Webpage"), QString(), QStringLiteral("Command6"), Frame5);
 

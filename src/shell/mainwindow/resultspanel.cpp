@@ -28,6 +28,7 @@ ResultsPanel::ResultsPanel(AppContext &ctx, Project &project, QWidget *page, QWi
     List3View = new platform::ReportView(page);
     List3View->setObjectName(QStringLiteral("List3"));
     List3View->setListView(List3);
+    List3View->setAccessibleName(QStringLiteral("Results"));
     lstErrView = new platform::ReportView(page);
     lstErrView->setObjectName(QStringLiteral("lstErr"));
     lstErrView->setListView(lstErr);

@@ -40,6 +40,8 @@ WebPanel::WebPanel(AppContext &ctx, const WindowRegistry &windows, QWidget *page
                        QStyle::SP_ArrowRight, page);
     txtURL = new QLineEdit(page);
     txtURL->setObjectName(QStringLiteral("txtURL"));
+    txtURL->setAccessibleName(QStringLiteral("Address"));
+    cmdWebStop->setAccessibleName(QStringLiteral("Stop loading the page"));
     WebBrowser1 = windows.createWebBrowser ? windows.createWebBrowser(page, owner) : nullptr;
     if (!WebBrowser1)
         WebBrowser1 = createPlainWebBrowser(page, owner, ctx.shell());

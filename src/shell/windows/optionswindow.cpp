@@ -45,6 +45,8 @@ public:
     {
         m_label = makeLabel(caption, name, this);
         m_box->setParent(this);
+        // Read out with the gap closed.
+        nameByLabel(m_box, m_label, caption.simplified());
         const QRegularExpressionMatch gap = QRegularExpression(QStringLiteral(" {2,}")).match(caption);
         m_gapStart = gap.hasMatch() ? int(gap.capturedStart()) : int(caption.size());
         m_gapLength = gap.hasMatch() ? int(gap.capturedLength()) : 0;
@@ -114,14 +116,17 @@ frmOptions::frmOptions(AppContext &ctx, WindowRegistry &windows, Project &projec
     left->addWidget(makeHeading(QStringLiteral("Efficiency:"), QStringLiteral("lblEfficiency"), {}, this), row++, 0,
                     1, 2);
 
-    left->addWidget(makeHeading(QStringLiteral("Timeout when pages don't respond:"), QStringLiteral("lblTimeout"),
-                                kSkipHint, this),
-                    row, 0);
+    QLabel *lblTimeout =
+        makeHeading(QStringLiteral("Timeout when pages don't respond:"), QStringLiteral("lblTimeout"), kSkipHint, this);
+    left->addWidget(lblTimeout, row, 0);
     txtTimeout = new QLineEdit(this);
     txtTimeout->setObjectName(QStringLiteral("txtTimeout"));
     left->addWidget(new GapCaption(QStringLiteral("After               seconds"), QStringLiteral("lblAfter"),
                                    txtTimeout, this),
                     row++, 1, Qt::AlignLeft);
+    // "After seconds" says only the unit: the heading names the box.
+    txtTimeout->setAccessibleDescription(txtTimeout->accessibleName());
+    nameByLabel(txtTimeout, lblTimeout);
 
     left->addWidget(makeHeading(QStringLiteral("Go to the next site:"), QStringLiteral("lblNextSite"), kSkipHint,
                                 this),
@@ -186,11 +191,13 @@ frmOptions::frmOptions(AppContext &ctx, WindowRegistry &windows, Project &projec
     right->addWidget(chkFileTypes);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("File types"));
     right->addWidget(List1, 1);
     auto *entry = new QHBoxLayout;
     txtDomain = new QLineEdit(this);
     txtDomain->setObjectName(QStringLiteral("txtDomain"));
     txtDomain->setToolTip(QStringLiteral("Enter the website you want to find links to from remote sites"));
+    txtDomain->setAccessibleName(QStringLiteral("New file type"));
     cmdAdd2 = makeButton(QStringLiteral("Add"), QStringLiteral("Add the file type you have entered to the left"),
                          QStringLiteral("cmdAdd2"), this);
     entry->addWidget(txtDomain, 1);

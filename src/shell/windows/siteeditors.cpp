@@ -3,6 +3,7 @@
 #include "shell/windows/siteeditors.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include "platform/listbox.h"
@@ -72,6 +75,8 @@ RuleEditorWindow::RuleEditorWindow(AppContext &ctx, WindowRegistry &windows, Pro
     lblRules->setBuddy(ListView1);
     ListView1->setMinimumSize(520, 140);
     layout->addWidget(ListView1, 1);
+    // The columns share the list's width whenever it changes.
+    ListView1->viewport()->installEventFilter(this);
 
     auto *types = new QGridLayout;
     auto *group = new QButtonGroup(this);
@@ -84,9 +89,11 @@ RuleEditorWindow::RuleEditorWindow(AppContext &ctx, WindowRegistry &windows, Pro
     layout->addLayout(types);
 
     auto *value = new QHBoxLayout;
-    value->addWidget(makeLabel(QStringLiteral("Value:"), QStringLiteral("lblValue"), this));
+    QLabel *lblValue = makeLabel(QStringLiteral("Value:"), QStringLiteral("lblValue"), this);
+    value->addWidget(lblValue);
     Text6 = new QLineEdit(this);
     Text6->setObjectName(QStringLiteral("Text6"));
+    nameByLabel(Text6, lblValue);
     value->addWidget(Text6, 1);
     Command1 = makeButton(QStringLiteral("Add Rule"), QString(), QStringLiteral("Command1"), this);
     Command2 = makeButton(QStringLiteral("Delete Rule"), QString(), QStringLiteral("Command2"), this);
@@ -118,10 +125,12 @@ RuleEditorWindow::RuleEditorWindow(AppContext &ctx, WindowRegistry &windows, Pro
 QLineEdit *RuleEditorWindow::addField(const QString &name, const QString &label, const QString &hint)
 {
     const int row = m_fields->rowCount();
-    m_fields->addWidget(makeLabel(label, QStringLiteral("lbl") + name, this), row, 0);
+    QLabel *caption = makeLabel(label, QStringLiteral("lbl") + name, this);
+    m_fields->addWidget(caption, row, 0);
     auto *box = new QLineEdit(this);
     box->setObjectName(name);
     box->setToolTip(hint);
+    nameByLabel(box, caption);
     m_fields->addWidget(box, row, 1);
     m_fieldBoxes.append(box);
     return box;
@@ -155,16 +164,58 @@ void RuleEditorWindow::showEvent(QShowEvent *event)
     if (m_columnsFitted)
         return;
     m_columnsFitted = true;
+    // The window opens wide enough for the columns, as far as the screen
+    // allows; a scroll bar may come and take its width.
+    int wanted = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    for (int w : wantedColumnWidths())
+        wanted += w;
+    const int missing = wanted - ListView1->viewport()->width();
+    if (missing > 0) {
+        constexpr int kFrame = 32;  // the desktop's frame around the window
+        const int most = screen()->availableGeometry().width() - kFrame;
+        resize(std::max(width(), std::min(width() + missing, most)), height());
+    }
     fitRuleColumns();
+}
+
+bool RuleEditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize && m_columnsFitted)
+        fitRuleColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+int RuleEditorWindow::cellWidth(const QString &text) const
+{
+    // Measured as the list measures its cells.
+    QStyleOptionViewItem option;
+    option.initFrom(ListView1);
+    option.font = ListView1->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.widget = ListView1;
+    return ListView1->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), ListView1).width();
+}
+
+QList<int> RuleEditorWindow::wantedColumnWidths() const
+{
+    QList<int> wanted;
+    for (int c = 0; c < ListView1->header()->count(); ++c)
+        wanted << std::max(ListView1->header()->sectionSizeHint(c), ListView1->sizeHintForColumn(c));
+    if (wanted.size() < 3)
+        return wanted;
+    const RuleScope scope = scopeOfNewRule();
+    wanted[0] = std::max(wanted[0], cellWidth(scope.mainSite));
+    wanted[1] = std::max(wanted[1], cellWidth(scope.remoteSite));
+    for (const QString &type : kRuleTypes)
+        wanted[2] = std::max(wanted[2], cellWidth(type));
+    return wanted;
 }
 
 void RuleEditorWindow::fitRuleColumns()
 {
     // The columns show their values whole as far as the list allows.
-    QList<int> wanted;
-    for (int c = 0; c < ListView1->header()->count(); ++c)
-        wanted << std::max(ListView1->header()->sectionSizeHint(c), ListView1->sizeHintForColumn(c));
-    const QList<int> widths = layout::fitColumnWidths(wanted, ListView1->viewport()->width());
+    const QList<int> widths = layout::fitColumnWidths(wantedColumnWidths(), ListView1->viewport()->width());
     for (int c = 0; c < widths.size(); ++c)
         ListView1->setColumnWidth(c, widths[c]);
 }

@@ -73,6 +73,7 @@ protected:
     virtual QLineEdit *siteBox() const { return nullptr; }
 
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppContext &m_ctx;
     WindowRegistry &m_windows;
@@ -80,6 +81,10 @@ protected:
 
 private:
     QVector<RuleRow> workingRules() const;
+    // What each column needs to show its values whole, those of a rule added
+    // now (its sites, any type) included.
+    QList<int> wantedColumnWidths() const;
+    int cellWidth(const QString &text) const;
     void fitRuleColumns();
 
     platform::ListView *m_rules = nullptr;
