@@ -121,4 +121,58 @@ TEST_F(HostileServers, ATricklingServerIsGivenUpAtTenTimesTheTimeOutWithWhatItSe
     EXPECT_FALSE(requestPaths().contains("partner.example/p2.htm"));
 }
 
+TEST_F(HostileServers, AKeptOpenReplyEndsWhenCompleteAndAStalledOneAtTheTimeOut)
+{
+    using Mode = Response::Mode;
+    struct Case {
+        Mode mode;
+        QByteArray raw;
+        bool stalls;
+        QString status;
+        QStringList errors;
+    };
+    const QByteArray link = "<a href=\"http://main.example/\">us</a>\n";
+    const QByteArray length = QByteArray::number(link.size());
+    const QStringList timeout{"Timeout|partner.example"};
+    const Case cases[] = {
+        // The page that links back, then nothing more.
+        {Mode::RawKeepOpen, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + link, true, "Direct Link", timeout},
+        {Mode::RawKeepOpen, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + link, true, "Direct Link",
+         timeout},
+        {Mode::RawKeepOpen, "HTTP/1.1 200 OK\nContent-Length: " + length + "\n\n" + link, true, "Direct Link", timeout},
+        // Complete at its header: what follows is no part of it.
+        {Mode::RawKeepOpen, "HTTP/1.1 204 No Content\r\n\r\n" + link, false, "None Found", {}},
+        {Mode::RawKeepOpen, "HTTP/1.1 304 Not Modified\r\nContent-Length: 100\r\n\r\n", false, "None Found", {}},
+        // The real reply follows an interim one.
+        {Mode::RawKeepOpen,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + link,
+         false,
+         "Direct Link",
+         {}},
+        {Mode::RawBytes,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\n\r\n" + link,
+         false,
+         "Direct Link",
+         {"404 Not found|partner.example/"}},
+    };
+    setting("txtTimeout", "3");
+    // Held, the idle timer ends only a stalled reply, when the test ticks it.
+    holdIdleTimer();
+    for (const Case &c : cases) {
+        Response r;
+        r.mode = c.mode;
+        r.raw = c.raw;
+        server.setRoute("partner.example", "/", r);
+        scanner.Command1_Click();
+        if (c.stalls) {
+            ASSERT_TRUE(waitUntil([&] { return scanner.connection().fetch.strSockData.endsWith(link); }))
+                << c.raw.constData();
+            tick(3);
+        }
+        ASSERT_TRUE(runToEnd()) << c.raw.constData();
+        EXPECT_EQ(statuses(), QStringList{c.status}) << c.raw.constData();
+        EXPECT_EQ(errors(), c.errors) << c.raw.constData();
+    }
+}
+
 } // namespace
