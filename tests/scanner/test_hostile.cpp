@@ -175,4 +175,34 @@ TEST_F(HostileServers, AKeptOpenReplyEndsWhenCompleteAndAStalledOneAtTheTimeOut)
     }
 }
 
+TEST_F(HostileServers, AFailedRedirectHopIsListedWithItsAddress)
+{
+    Response silent;
+    silent.mode = Response::Mode::Silent;
+    serve("silent.example");
+    server.setRoute("silent.example", "*", silent);
+    server.setRoute("partner.example", "/self.htm", Response::redirect("http://partner.example/self.htm"));
+    server.setRoute("partner.example", "/a.htm", Response::redirect("http://partner.example/b.htm"));
+    server.setRoute("partner.example", "/b.htm", Response::redirect("http://partner.example/a.htm"));
+    // One hop more than a fetch follows.
+    for (int n = 1; n <= 21; ++n)
+        server.setRoute(
+            "partner.example", QStringLiteral("/h%1.htm").arg(n),
+            Response::redirect(QByteArray("http://partner.example/h") + QByteArray::number(n + 1) + ".htm"));
+    server.setRoute("partner.example", "/h22.htm", Response::page("<a href=\"http://main.example/\">us</a>\n"));
+    setting("txtTimeout", "1");
+
+    for (const QByteArray hop : {"http://silent.example/x.htm", "http://partner.example/self.htm",
+                                 "http://partner.example/a.htm", "http://partner.example/h1.htm"}) {
+        server.setRoute("partner.example", "/", Response::redirect(hop));
+        scanner.Command1_Click();
+        ASSERT_TRUE(runToEnd()) << hop.constData();
+        EXPECT_EQ(statuses(), QStringList{"None Found"}) << hop.constData();
+        // Its reason, as the fetch gives it, and the address it asked for.
+        ASSERT_EQ(errors().size(), 1) << hop.constData();
+        EXPECT_TRUE(errors().first().endsWith("|" + QString::fromLatin1(hop))) << errors().first().toStdString();
+        EXPECT_FALSE(errors().first().startsWith("|")) << hop.constData();
+    }
+}
+
 } // namespace
