@@ -1,6 +1,7 @@
 #include "scanner/httpfetch.h"
 
 #include "scanner/linkrules.h"
+#include "scanner/pagetext.h"
 
 #include <QHash>
 
@@ -297,6 +298,8 @@ bool chunkedBodyEnded(const QByteArray &data, qsizetype &from)
 QByteArray responseBody(const QByteArray &response)
 {
     const QByteArray header = responseHeader(response);
+    if (replyHasNoBody(header))
+        return {};
     QByteArray body = response.mid(header.size());
     if (isChunkedResponse(header))
         body = decodeChunkedBody(body);
@@ -325,8 +328,43 @@ qint64 contentLengthOf(const QByteArray &headerLines)
     return length;
 }
 
+namespace {
+
+int statusOfReply(QByteArrayView header)
+{
+    const qsizetype end = header.indexOf('\n');
+    return responseStatus(QString::fromLatin1(end < 0 ? header : header.first(end)));
+}
+
+} // namespace
+
+bool isInterimReply(QByteArrayView header)
+{
+    const int status = statusOfReply(header);
+    return status >= 100 && status < 200;
+}
+
+qsizetype interimRepliesEnd(const QByteArray &data)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = findHeaderEnd(data, start);
+        if (end < 0 || !isInterimReply(QByteArrayView(data).sliced(start, end - start)))
+            return start;
+        start = end + 4;
+    }
+}
+
+bool replyHasNoBody(QByteArrayView header)
+{
+    const int status = statusOfReply(header);
+    return status == 204 || status == 304;
+}
+
 qint64 declaredBodyLength(const QByteArray &headerLines)
 {
+    if (replyHasNoBody(headerLines))
+        return 0;
     qint64 length = -1;
     bool chunked = false;
     forEachLine(headerLines, [&](QByteArrayView line) {

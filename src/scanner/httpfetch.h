@@ -38,7 +38,7 @@ qsizetype findHeaderEnd(const QByteArray &data, qsizetype from = 0);
 // three bytes.
 QByteArray responseHeader(const QByteArray &response);
 // The response without its header (removed once, as its leading part), a
-// chunked body decoded.
+// chunked body decoded; nothing for a reply that has no body.
 QByteArray responseBody(const QByteArray &response);
 bool isChunkedResponse(const QByteArray &header);
 // Decodes as much as is well formed; a body cut short keeps what arrived,
@@ -55,8 +55,16 @@ qint64 contentLengthOf(const QByteArray &headerLines);
 
 // The length of the body a complete response has, from a "Content-Length"
 // header line in any letter case; -1 when the header gives none (a chunked
-// body ends at its last chunk, any other only at the server's close).
+// body ends at its last chunk, any other only at the server's close). A
+// reply without a body has 0 whatever its header says.
 qint64 declaredBodyLength(const QByteArray &headerLines);
+
+// An interim reply ("100 Continue"): the real one follows it.
+bool isInterimReply(QByteArrayView header);
+// The bytes of the complete interim replies at the start of data.
+qsizetype interimRepliesEnd(const QByteArray &data);
+// A reply that ends with its header: 204 and 304.
+bool replyHasNoBody(QByteArrayView header);
 
 // The status code as the status test reads it from the header: the text
 // between the first and the second blank, blanks trimmed; "" when either

@@ -117,7 +117,14 @@ void Scanner::wscVersion_DataArrival(qint64 bytesTotal)
     if (!f.bSockHeaders) {
         // Searched from where the last search stopped, so a long header costs
         // no more than once over.
-        const qsizetype end = findHeaderEnd(f.strSockData, f.headerSearchFrom);
+        qsizetype end = findHeaderEnd(f.strSockData, f.headerSearchFrom);
+        if (end >= 0 && isInterimReply(QByteArrayView(f.strSockData).first(end))) {
+            // "100 Continue" and its kind only announce the real reply, which
+            // follows: they go, all at once.
+            f.strSockData.remove(0, interimRepliesEnd(f.strSockData));
+            f.lSockBytes = f.strSockData.size();
+            end = findHeaderEnd(f.strSockData);
+        }
         if (end < 0) {
             f.headerSearchFrom = qMax<qsizetype>(0, f.strSockData.size() - 3);
             return;
@@ -196,9 +203,14 @@ void Scanner::timTimeout_Timer()
     m_ctx.yieldToEventLoop();
     if (!m_ctx.bScanning || serial != m_conn.serial)
         return;
-    if (m_conn.fetch.iSockTimer >= TimeOut)
-        endSiteAsTimedOut();
-    else if (m_conn.fetch.pageSeconds >= kPageTimeFactor * qMax(TimeOut, 1))
+    if (m_conn.fetch.iSockTimer >= TimeOut) {
+        // A server that stalls after part of a page (its link back, often)
+        // has sent the page as far as it goes.
+        if (m_conn.fetch.strSockData.isEmpty())
+            endSiteAsTimedOut();
+        else
+            endPageAsTimedOut();
+    } else if (m_conn.fetch.pageSeconds >= kPageTimeFactor * qMax(TimeOut, 1))
         endPageAsTimedOut();
 }
 
@@ -225,9 +237,9 @@ void Scanner::connectionFailed()
 
 void Scanner::endPageAsTimedOut()
 {
-    // The server kept sending, so what it sent is the page as far as it
-    // goes: it is processed, its links count, and the linking site then ends
-    // as at any time-out, so a trickling site costs no more than one page.
+    // What the server sent is the page as far as it goes: it is processed,
+    // its links count, and the linking site then ends as at any time-out, so
+    // a stalling or trickling site costs no more than one page.
     closeSocket();
     addErrorRow(*m_project.lstErr, {QStringLiteral("Timeout"), m_conn.fetch.strSockHost});
     m_site.strStatusNote = QStringLiteral("Timeout");

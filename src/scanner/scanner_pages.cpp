@@ -255,10 +255,15 @@ void Scanner::followRedirect(QString &target, const PageGuard &guard)
         addErrorRow(*m_project.lstErr, {kControlCharacterLink, controlCharactersShown(target)});
         return endPage(guard);
     }
-    QString body = getURL(m_ctx, target, options);
+    QString error;
+    QString body = getURL(m_ctx, target, options, &error);
     // The fetch gives way to the event loop while it waits.
     if (!guard.stillOn(*this))
         return abandonPage();
+    // A hop that failed (silent, looping, too many redirects) is listed as a
+    // page that fails is; whatever it brought is still the page.
+    if (!error.isEmpty())
+        addErrorRow(*m_project.lstErr, {error, target});
     m_page.bEmulate = true;
     // At most one hop: the target's own markers are ignored, and its end of
     // page asks for the next page.

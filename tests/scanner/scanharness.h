@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QTimer>
 
 #include <functional>
+#include <limits>
 
 #include "scanner/scanner.h"
 #include "support/eventloop.h"
@@ -79,6 +81,15 @@ public:
     // The scanner's record of the linking site it is on, to stand in for
     // what its pages would have found.
     tarnwick::Scanner::SiteScan &siteState() { return tarnwick::ScannerTestAccess::site(scanner); }
+
+    // The idle timer ticks only when the test ticks it, so a time-out is
+    // counted in ticks rather than waited for.
+    void holdIdleTimer() { scanner.connection().timTimeout->setInterval(std::numeric_limits<int>::max()); }
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            scanner.timTimeout_Timer();
+    }
 
     // Spins the event loop until cond holds or ms have passed.
     bool waitUntil(const std::function<bool()> &cond, int ms = 10000) { return testsupport::waitUntil(cond, ms); }

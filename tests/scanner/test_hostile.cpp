@@ -121,4 +121,88 @@ TEST_F(HostileServers, ATricklingServerIsGivenUpAtTenTimesTheTimeOutWithWhatItSe
     EXPECT_FALSE(requestPaths().contains("partner.example/p2.htm"));
 }
 
+TEST_F(HostileServers, AKeptOpenReplyEndsWhenCompleteAndAStalledOneAtTheTimeOut)
+{
+    using Mode = Response::Mode;
+    struct Case {
+        Mode mode;
+        QByteArray raw;
+        bool stalls;
+        QString status;
+        QStringList errors;
+    };
+    const QByteArray link = "<a href=\"http://main.example/\">us</a>\n";
+    const QByteArray length = QByteArray::number(link.size());
+    const QStringList timeout{"Timeout|partner.example"};
+    const Case cases[] = {
+        // The page that links back, then nothing more.
+        {Mode::RawKeepOpen, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + link, true, "Direct Link", timeout},
+        {Mode::RawKeepOpen, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + link, true, "Direct Link",
+         timeout},
+        {Mode::RawKeepOpen, "HTTP/1.1 200 OK\nContent-Length: " + length + "\n\n" + link, true, "Direct Link", timeout},
+        // Complete at its header: what follows is no part of it.
+        {Mode::RawKeepOpen, "HTTP/1.1 204 No Content\r\n\r\n" + link, false, "None Found", {}},
+        {Mode::RawKeepOpen, "HTTP/1.1 304 Not Modified\r\nContent-Length: 100\r\n\r\n", false, "None Found", {}},
+        // The real reply follows an interim one.
+        {Mode::RawKeepOpen,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + link,
+         false,
+         "Direct Link",
+         {}},
+        {Mode::RawBytes,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\n\r\n" + link,
+         false,
+         "Direct Link",
+         {"404 Not found|partner.example/"}},
+    };
+    setting("txtTimeout", "3");
+    // Held, the idle timer ends only a stalled reply, when the test ticks it.
+    holdIdleTimer();
+    for (const Case &c : cases) {
+        Response r;
+        r.mode = c.mode;
+        r.raw = c.raw;
+        server.setRoute("partner.example", "/", r);
+        scanner.Command1_Click();
+        if (c.stalls) {
+            ASSERT_TRUE(waitUntil([&] { return scanner.connection().fetch.strSockData.endsWith(link); }))
+                << c.raw.constData();
+            tick(3);
+        }
+        ASSERT_TRUE(runToEnd()) << c.raw.constData();
+        EXPECT_EQ(statuses(), QStringList{c.status}) << c.raw.constData();
+        EXPECT_EQ(errors(), c.errors) << c.raw.constData();
+    }
+}
+
+TEST_F(HostileServers, AFailedRedirectHopIsListedWithItsAddress)
+{
+    Response silent;
+    silent.mode = Response::Mode::Silent;
+    serve("silent.example");
+    server.setRoute("silent.example", "*", silent);
+    server.setRoute("partner.example", "/self.htm", Response::redirect("http://partner.example/self.htm"));
+    server.setRoute("partner.example", "/a.htm", Response::redirect("http://partner.example/b.htm"));
+    server.setRoute("partner.example", "/b.htm", Response::redirect("http://partner.example/a.htm"));
+    // One hop more than a fetch follows.
+    for (int n = 1; n <= 21; ++n)
+        server.setRoute(
+            "partner.example", QStringLiteral("/h%1.htm").arg(n),
+            Response::redirect(QByteArray("http://partner.example/h") + QByteArray::number(n + 1) + ".htm"));
+    server.setRoute("partner.example", "/h22.htm", Response::page("<a href=\"http://main.example/\">us</a>\n"));
+    setting("txtTimeout", "1");
+
+    for (const QByteArray hop : {"http://silent.example/x.htm", "http://partner.example/self.htm",
+                                 "http://partner.example/a.htm", "http://partner.example/h1.htm"}) {
+        server.setRoute("partner.example", "/", Response::redirect(hop));
+        scanner.Command1_Click();
+        ASSERT_TRUE(runToEnd()) << hop.constData();
+        EXPECT_EQ(statuses(), QStringList{"None Found"}) << hop.constData();
+        // Its reason, as the fetch gives it, and the address it asked for.
+        ASSERT_EQ(errors().size(), 1) << hop.constData();
+        EXPECT_TRUE(errors().first().endsWith("|" + QString::fromLatin1(hop))) << errors().first().toStdString();
+        EXPECT_FALSE(errors().first().startsWith("|")) << hop.constData();
+    }
+}
+
 } // namespace

@@ -84,10 +84,15 @@ TEST_F(HttpClient, SilentServerTimesOutOnceAndTheNextSiteStarts)
     const int m = addMain("main.example");
     addLinking(m, "silent.example/a.htm");
     addLinking(m, "partner.example/b.htm");
-    setting("txtTimeout", "1");
+    setting("txtTimeout", "3");
+    holdIdleTimer();
     scanner.Command1_Click();
+    // Given up at the third idle second, not a tick later.
+    tick(2);
+    EXPECT_TRUE(errors().isEmpty());
+    tick();
+    EXPECT_EQ(errors(), QStringList{"Timeout|silent.example"});
     ASSERT_TRUE(runToEnd());
-    spin(1200);  // a timer left running would add a second row by now
 
     EXPECT_EQ(errors(), QStringList{"Timeout|silent.example"});
     EXPECT_EQ(statuses(), (QStringList{"None Found (Timeout)", "None Found"}));

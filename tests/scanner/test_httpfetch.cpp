@@ -92,6 +92,7 @@ TEST(HttpResponseParts, ChunkedBodiesAreDecoded)
     // Not chunked after all: the rest stays as it stands.
     EXPECT_EQ(decodeChunkedBody("3\r\nabc\r\n<html>\r\n"), QByteArray("abc<html>\r\n"));
     EXPECT_EQ(decodeChunkedBody("3\nabc\n0\n\n"), QByteArray("abc"));
+    EXPECT_EQ(responseBody("HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"), "abc");
     // Without the header line the body is left alone.
     EXPECT_EQ(responseBody("HTTP/1.1 200 OK\r\n\r\n3\r\nabc\r\n0\r\n\r\n"), QByteArray("3\r\nabc\r\n0\r\n\r\n"));
     EXPECT_FALSE(isChunkedResponse("HTTP/1.1 200 OK\r\nX-Note: Transfer-Encoding: chunked\r\n\r\n"));

@@ -347,6 +347,13 @@ TEST_F(PageScan, OptionsChangeWhatAPageDoes)
     EXPECT_EQ(siteColours(m), QList<int>{kGreen});
     // "chkUpdate" is off: the row keeps its URL.
     EXPECT_EQ(siteTexts(m), QStringList{"mention.example/"});
+
+    // Without the redirect option a mention alone is no link.
+    setting("chkRedirect", "0");
+    page("mention.example", "/", "We like www.main.example");
+    scanner.Command1_Click();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(statuses(), QStringList{"None Found (Possible Redirected URL)"});
 }
 
 // A page of many links to itself and one to the main site near the top: an

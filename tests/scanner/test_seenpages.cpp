@@ -86,6 +86,22 @@ TEST_F(SeenPages, LinkingSitesOfTheCurrentMainSiteMatchWithoutWww)
     EXPECT_TRUE(known("another.example/"));
 }
 
+TEST_F(SeenPages, AScanKeepsLookingInItsOwnMainSiteWhicheverIsClicked)
+{
+    testsupport::TestHttpServer::Response silent;
+    silent.mode = testsupport::TestHttpServer::Response::Mode::Silent;
+    server.setDefault(silent);
+    serve("partner.example");
+    project.List1(main1)->add("partner.example/", {"1"});
+    project.List1(main2)->add("elsewhere.example/", {"1"});
+    scanner.Command1_Click();
+    ASSERT_TRUE(ctx().bScanning);
+    project.List4->setListIndex(main2 - 1);
+    EXPECT_TRUE(known("partner.example/"));
+    EXPECT_FALSE(known("elsewhere.example/"));
+    scanner.cmdStop_Click();
+}
+
 TEST_F(SeenPages, FoundOnKnownLooksForTheSamePageOfTheSameMainSite)
 {
     tarnwick::ScannerTestAccess::mainSite(scanner) = "main.example";

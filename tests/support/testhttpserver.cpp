@@ -282,9 +282,9 @@ void TestHttpServer::startResponse(Connection &c)
         return;
     }
     c.state = Connection::State::Sending;
-    if (r.mode == Mode::RawBytes) {
+    if (r.mode == Mode::RawBytes || r.mode == Mode::RawKeepOpen) {
         c.out = r.raw;
-        c.closeWhenSent = true;
+        c.closeWhenSent = r.mode == Mode::RawBytes;
         return;
     }
 
@@ -341,6 +341,7 @@ void TestHttpServer::startResponse(Connection &c)
         break;
     case Mode::Silent:
     case Mode::RawBytes:
+    case Mode::RawKeepOpen:
         break;
     }
 }

@@ -21,13 +21,14 @@ class TestHttpServer {
 public:
     struct Response {
         enum class Mode {
-            Normal,      // whole response, then close
-            Silent,      // read the request, answer nothing, keep the socket open
-            Trickle,     // headers, then trickleBytes every trickleIntervalMs
-            CloseEarly,  // headers and closeAfterBytes of the body, then close
-            Chunked,     // Transfer-Encoding: chunked, chunkSize bytes a chunk
-            RawBytes,    // exactly `raw`, then close
-            KeepOpen,    // whole response, then keep the socket open
+            Normal,       // whole response, then close
+            Silent,       // read the request, answer nothing, keep the socket open
+            Trickle,      // headers, then trickleBytes every trickleIntervalMs
+            CloseEarly,   // headers and closeAfterBytes of the body, then close
+            Chunked,      // Transfer-Encoding: chunked, chunkSize bytes a chunk
+            RawBytes,     // exactly `raw`, then close
+            RawKeepOpen,  // exactly `raw`, then keep the socket open
+            KeepOpen,     // whole response, then keep the socket open
         };
         Mode mode = Mode::Normal;
         int status = 200;
