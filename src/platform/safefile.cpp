@@ -1,5 +1,6 @@
 #include "platform/safefile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,22 +36,64 @@ QString failureText(const QFileDevice &file, int systemError)
 }
 
 const QLatin1String kCopyMark(".tmp-");
+constexpr qsizetype kTailLength = 6;
+static_assert(kWriteCopySuffixBytes == 5 + kTailLength);
 
 bool isCopyTail(QStringView tail)
 {
-    return tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](QChar c) {
-               return c.unicode() < 0x80 && c.isLetterOrNumber();
-           });
+    return tail.size() == kTailLength
+           && std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
+// The longest start of text that takes at most maxBytes bytes.
+QString leftBytes(const QString &text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype next = end + (text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1);
+        bytes += QStringView(text).mid(end, next - end).toUtf8().size();
+        if (bytes > maxBytes)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
+
+// The longest name the file system of folder takes.
+qsizetype longestName(const QString &folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : kMaxFileNameBytes;
+}
+
+// How the copies a write of fileName goes through begin; a random tail
+// follows. A name with no room for the mark is shortened, and a digest of
+// the whole name keeps apart the copies of long names that begin alike, so
+// that no write takes another file's copy for a stale one of its own.
+QString copyPrefix(const QString &fileName, qsizetype longest)
+{
+    const qsizetype room = longest - kWriteCopySuffixBytes;
+    if (fileName.toUtf8().size() <= room)
+        return fileName + kCopyMark;
+    const QByteArray digest = QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return leftBytes(fileName, room - digest.size() - 1) + QLatin1Char('~') + QLatin1String(digest) + kCopyMark;
+}
+
+// The folder part of path, with its last "/"; "" for a bare name.
+QString folderPart(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 // A write cut short by a killed process leaves its copy beside the file; the
 // next complete write of the file removes such copies. Only names this
-// writer makes are touched, so a user's "x.prj.backup" stays.
+// writer makes for this file are touched, so a user's "x.prj.backup" stays.
 void removeStaleCopies(const QString &path)
 {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + kCopyMark;
     const QDir folder = target.absoluteDir();
+    const QString prefix = copyPrefix(target.fileName(), longestName(folder.path()));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (name.startsWith(prefix) && isCopyTail(QStringView(name).mid(prefix.size())))
@@ -62,12 +105,24 @@ QString randomTail()
 {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString tail;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTailLength; ++i)
         tail += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
     return tail;
 }
 
 } // namespace
+
+QString fileNameWithin(const QString &name, qsizetype maxBytes)
+{
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const qsizetype room = maxBytes - extension.toUtf8().size();
+    if (room <= 0)
+        return leftBytes(name, maxBytes);
+    return leftBytes(name.left(name.size() - extension.size()), room) + extension;
+}
 
 PieceWriter::PieceWriter(const QString &path)
     : m_path(path)
@@ -84,8 +139,11 @@ PieceWriter::PieceWriter(const QString &path)
         m_error = QStringLiteral("A folder of that name exists.");
         return;
     }
+    const QString folder = folderPart(m_path);
+    const QString prefix =
+        folder + copyPrefix(m_path.mid(folder.size()), longestName(folder.isEmpty() ? QStringLiteral(".") : folder));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_copyPath = m_path + kCopyMark + randomTail();
+        m_copyPath = prefix + randomTail();
         auto out = std::make_unique<QFile>(m_copyPath);
         if (out->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_out = std::move(out);

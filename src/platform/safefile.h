@@ -10,9 +10,16 @@ class QFile;
 
 namespace platform {
 
+// The longest file name (in bytes, UTF-8) the usual file systems take.
+constexpr int kMaxFileNameBytes = 255;
 // The copy a write goes through is named as the file with ".tmp-" and six
-// letters or digits: this many bytes longer than the file's own name.
+// letters or digits: this many bytes longer than the file's own name. A name
+// with no room left for that gets a shortened copy name of its own.
 constexpr int kWriteCopySuffixBytes = 11;
+
+// name, shortened before its extension (the part from its last ".") where it
+// takes more than maxBytes bytes; never cut inside a character.
+QString fileNameWithin(const QString &name, qsizetype maxBytes);
 
 // Writes a file in pieces, for files too large to hold whole: nothing
 // replaces the old file until commit() has seen every piece written.

@@ -1,10 +1,46 @@
 #include "widgets/qtdialogs.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
 
 namespace platform {
+
+namespace {
+
+// A Yes/No question has no way out but its two answers: Qt would take Esc
+// and the box's close button for No, and a No discards the user's work.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(QWidget *owner, bool answerOnly)
+        : QMessageBox(owner)
+        , m_answerOnly(answerOnly)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_answerOnly && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_answerOnly) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_answerOnly;
+};
+
+}  // namespace
 
 QString qtFilterFromPairs(const QString &filter)
 {
@@ -32,7 +68,7 @@ QWidget *QtDialogs::ownerWindow(QWidget *owner) const
 
 int QtDialogs::msgBox(QWidget *owner, const QString &text, int style, const QString &title)
 {
-    QMessageBox box(ownerWindow(owner));
+    MessageBox box(ownerWindow(owner), (style & 0x0F) == vbYesNo);
     box.setWindowTitle(title.isEmpty() ? m_appTitle : title);
     box.setText(text);
     switch (style & 0x70) {

@@ -392,6 +392,14 @@ bool writeProjectFile(const QString &path, const ProjectData &project, QString *
     return platform::writeFileAtomically(path, projectFileText(project).toUtf8(), error);
 }
 
+namespace {
+
+// The names this program makes up leave room for the write copy's mark, so
+// that a copy left behind still shows whose it is.
+constexpr qsizetype kMaxNameBytes = platform::kMaxFileNameBytes - platform::kWriteCopySuffixBytes;
+
+}  // namespace
+
 QString proposedProjectName(const QString &firstMainSite)
 {
     const QString unnamed = QStringLiteral("Unnamed.prj");
@@ -409,7 +417,7 @@ QString proposedProjectName(const QString &firstMainSite)
     name.remove(QLatin1Char('\\'));
     if (name.trimmed().isEmpty())
         return unnamed;
-    return name + QStringLiteral(".prj");
+    return platform::fileNameWithin(name + QStringLiteral(".prj"), kMaxNameBytes);
 }
 
 QString reportNameForProject(const QString &projectPath)
@@ -422,24 +430,7 @@ QString reportNameForProject(const QString &projectPath)
         name.replace(QStringLiteral(".prj"), QStringLiteral(".html"), Qt::CaseInsensitive);
     else
         name += QStringLiteral(".html");
-    // A file system takes 255 bytes for a name, and the file is written
-    // through a copy with a longer name: the part before the extension is
-    // shortened to leave room for both.
-    constexpr qsizetype kMaxNameBytes = 255 - platform::kWriteCopySuffixBytes;
-    qsizetype excess = name.toUtf8().size() - kMaxNameBytes;
-    if (excess <= 0)
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    QString stem = name.left(name.size() - extension.size());
-    while (excess > 0 && !stem.isEmpty()) {
-        qsizetype cut = stem.size() - 1;
-        if (cut > 0 && stem[cut].isLowSurrogate())
-            --cut;
-        excess -= stem.mid(cut).toUtf8().size();
-        stem.truncate(cut);
-    }
-    return stem + extension;
+    return platform::fileNameWithin(name, kMaxNameBytes);
 }
 
 } // namespace tarnwick

@@ -61,4 +61,30 @@ TEST(SafeFile, AWriteReplacesTheFileALinkPointsAtKeepsItsPermissionsAndLeavesNoC
               QStringList({"link.prj", "x.prj"}));
 }
 
+TEST(SafeFile, ANameAsLongAsTheFileSystemTakesIsWrittenAndOnlyItsOwnStaleCopiesGo)
+{
+    QTemporaryDir dir;
+    // 250 bytes each, alike up to their last letters.
+    const QString stem = QString(123, QChar(0x00e9));
+    const QString file = dir.filePath(stem + ".prj");
+    const QString other = dir.filePath(stem + ".prk");
+    auto names = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+
+    platform::PieceWriter killed(file);  // a write of this file that never ends
+    ASSERT_TRUE(killed.write("lost"));
+    platform::PieceWriter running(other);  // another file's write, under way
+    ASSERT_TRUE(running.write("other"));
+    ASSERT_EQ(names().size(), 2);
+
+    QString error;
+    ASSERT_TRUE(platform::writeFileAtomically(file, "saved", &error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(platform::readWholeFile(file, bytes));
+    EXPECT_EQ(bytes, "saved");
+    EXPECT_EQ(names().size(), 2);  // the file and the other file's copy
+    EXPECT_TRUE(names().contains(QFileInfo(file).fileName()));
+    EXPECT_TRUE(running.commit(&error)) << error.toStdString();
+    EXPECT_EQ(names(), QStringList({QFileInfo(file).fileName(), QFileInfo(other).fileName()}));
+}
+
 } // namespace

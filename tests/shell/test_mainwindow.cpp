@@ -1,6 +1,7 @@
 // The main window's menus, tabs, Web tab, statistics, layout and shut-down.
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "shell/mainwindow/webpanel.h"
 #include "shell/skin/skin.h"
 #include "shell/windows/splash.h"
+#include "support/desktopboxes.h"
 #include "support/eventloop.h"
 #include "support/keys.h"
 #include "support/mainwindowtestaccess.h"
@@ -488,30 +490,89 @@ TEST_F(MainWindow, TypingInALinkPageBlockIsAChangeToSave)
     EXPECT_EQ(p.dialogs->boxes[0].title, "Save Project?");
 }
 
-TEST_F(MainWindow, AnsweringYesSavesAndEndsEvenWhenTheSaveIsCancelled)
+TEST_F(MainWindow, AnsweringYesEndsOnlyOnceTheProjectIsSaved)
 {
-    {
-        Form1 form{*p.ctx, p.windows};
-        form.Form_Load();
-        testsupport::typeMainSite(form, "www.one.example");
-        p.dialogs->answers.push_back(platform::vbYes);
-        p.dialogs->fileAnswers.push_back(QString());  // cancelled
-        EXPECT_TRUE(form.close());
-        EXPECT_EQ(p.dialogs->fileRequests.size(), 1);
+    Form1 form{*p.ctx, p.windows};
+    form.Form_Load();
+    testsupport::typeMainSite(form, "www.two.example");
+    p.dialogs->answers = {platform::vbYes, platform::vbYes};
+    p.dialogs->fileAnswers = {QString(), p.path("kept.prj")};  // cancelled, then saved
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(p.dialogs->fileRequests.size(), 2);
+    EXPECT_TRUE(QFile::exists(p.path("kept.prj")));
+    EXPECT_TRUE(form.project().bProjectSaved);
+    EXPECT_EQ(ended, 1);
+}
+
+// The desktop's own question, answered by hand while the program runs:
+// only "No" or a save that happened ends it.
+TEST(ShutDown, ExitEndsOnlyOnNoOrAfterTheProjectWasSaved)
+{
+    testsupport::ShellProgram p{std::make_unique<testsupport::DesktopBoxes>()};
+    initBranding(*p.ctx);
+    int ended = 0;
+    p.ctx->endProgram = [&ended] {
+        ++ended;
+        QCoreApplication::quit();
+    };
+    QWidget listBuilder;  // one of the windows the shut-down closes
+    p.windows.Form3 = &listBuilder;
+    Form1 form{*p.ctx, p.windows};
+    form.Form_Load();
+    testsupport::typeMainSite(form, "www.one.example");
+    form.show();
+    listBuilder.show();
+    p.ctx->bScanning = true;
+    const QString unwritable = p.path("no such folder/one.prj");
+    p.dialogs->fileAnswers = {QString(), unwritable, QString()};
+    using testsupport::clickButton;
+    auto closeMeanwhile = [&form](QMessageBox &) {
+        QCloseEvent again;
+        QCoreApplication::sendEvent(&form, &again);
+        EXPECT_FALSE(again.isAccepted());
+    };
+    testsupport::BoxHand hand({closeMeanwhile, testsupport::pressEscape(), testsupport::closeButton(),
+                               clickButton(QMessageBox::Yes), clickButton(QMessageBox::Yes),
+                               clickButton(QMessageBox::Ok), clickButton(QMessageBox::No)});
+    auto expectStillRunning = [&](const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(MainWindowTestAccess::unloaded(form));
+        EXPECT_TRUE(p.ctx->bScanning);
+        EXPECT_TRUE(listBuilder.isVisible());
+        EXPECT_EQ(form.project().List4->count(), 1);
+        EXPECT_FALSE(form.project().bProjectSaved);
+    };
+    QTimer::singleShot(0, &form, [&] {
+        // Another close event, Esc and the box's close button leave the
+        // question open; Yes, then the Save dialog cancelled.
+        chooseMenuItem(form, "mnuFile", "Exit");
+        expectStillRunning("save cancelled");
+        // The window's close button: Yes, a save that fails, and the second
+        // try cancelled.
+        form.windowHandle()->close();
+        expectStillRunning("save failed");
+        form.windowHandle()->close();  // No
         EXPECT_EQ(ended, 1);
-    }
-    {
-        Form1 form{*p.ctx, p.windows};
-        form.Form_Load();
-        testsupport::typeMainSite(form, "www.two.example");
-        const QString file = p.path("kept.prj");
-        p.dialogs->answers.push_back(platform::vbYes);
-        p.dialogs->fileAnswers.push_back(file);
-        form.close();
-        EXPECT_TRUE(QFile::exists(file));
-        EXPECT_TRUE(form.project().bProjectSaved);
-        EXPECT_EQ(ended, 2);
-    }
+    });
+    QTimer bound;  // never reached
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::quit(); });
+    bound.start(10000);
+    QApplication::exec();
+
+    EXPECT_EQ(hand.left(), 0);
+    QStringList titles;
+    for (const platform::ScriptedDialogs::Box &box : p.dialogs->boxes)
+        titles << box.title;
+    EXPECT_EQ(titles, QStringList({"Save Project?", "Save Project?", "", "Save Project?"}));
+    ASSERT_EQ(p.dialogs->fileRequests.size(), 3);
+    EXPECT_EQ(p.dialogs->fileRequests[2].fileName, "unnamed.prj");
+    EXPECT_FALSE(QFile::exists(unwritable));
+    EXPECT_FALSE(p.ctx->bScanning);
 }
 
 TEST_F(MainWindow, ClosingDuringAScanStopsItAndClosesTheSockets)

@@ -9,6 +9,7 @@ namespace testsupport {
 
 class ShellProgram : public TestProgram {
 public:
+    using TestProgram::TestProgram;
     tarnwick::WindowRegistry windows;
 };
 

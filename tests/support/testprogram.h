@@ -16,11 +16,11 @@ namespace testsupport {
 
 class TestProgram {
 public:
-    TestProgram()
+    // d: the dialogs double, when a test needs one of its own.
+    explicit TestProgram(std::unique_ptr<platform::ScriptedDialogs> d = std::make_unique<platform::ScriptedDialogs>())
     {
         tarnwick::AppContext::Services s;
         s.settings = std::make_unique<platform::SettingsStore>(dir.filePath(QStringLiteral("settings.ini")));
-        auto d = std::make_unique<platform::ScriptedDialogs>();
         auto sh = std::make_unique<platform::RecordingShell>();
         auto snd = std::make_unique<platform::SilentSoundPlayer>();
         dialogs = d.get();

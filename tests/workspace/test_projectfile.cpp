@@ -301,6 +301,17 @@ TEST(ProjectFileNames, ProposedNameForSave)
         EXPECT_EQ(proposedProjectName(QString::fromUtf8(mainSite)), QString::fromUtf8(expected)) << mainSite;
 }
 
+TEST(ProjectFileNames, ALongFirstMainSiteProposesANameThatSaves)
+{
+    const QString host = "www." + QString(300, QChar(0x00e9)) + ".example";
+    const QString name = proposedProjectName("http://" + host + "/links.html");
+    EXPECT_TRUE(name.endsWith(".prj"));
+    EXPECT_TRUE(QString(host).remove('.').startsWith(name.chopped(4)));
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_TRUE(writeProjectFile(dir.filePath(name), ProjectData{}, &error)) << error.toStdString();
+}
+
 TEST(ProjectFileNames, ReportNameNeverNamesTheProjectItself)
 {
     const std::pair<const char *, const char *> cases[] = {

@@ -354,6 +354,10 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == this && event->type() == QEvent::Close) {
         int cancel = 0;
         Form_Unload(cancel);
+        if (cancel) {
+            event->ignore();
+            return true;
+        }
     } else if ((watched == cmdNew || watched == cmdOpen) && event->type() == QEvent::EnabledChange) {
         syncFileMenu();
     } else if (event->type() == QEvent::FocusIn) {

@@ -139,9 +139,9 @@ private:
     bool cmdSave_Click();
     void cmdDelete_Click();
     // Asks "Save Project?" when the project has unsaved changes and saves on
-    // Yes. With canCancel the question offers Cancel too, and the answer is
-    // whether the caller may go on: not after Cancel or a save that did not
-    // happen. Without it the caller always goes on.
+    // Yes. The answer is whether the caller may go on: not after a Yes whose
+    // save did not happen, nor after Cancel, which the question offers with
+    // canCancel.
     bool saveChangesFirst(bool canCancel);
     // Opens a project file (into an empty project) and shows its saved
     // report; false when it could not be read.
@@ -289,7 +289,8 @@ private:
 
     // ---- Shut-down ----
     // Runs when the window closes (close box, File > Exit or any other
-    // close); only the first call does anything. Cancel is never set.
+    // close). Sets Cancel, and does nothing else, when the project was to be
+    // saved and was not; once it has gone ahead, later calls do nothing.
     void Form_Unload(int &Cancel);
 
     // Construction, area by area.
@@ -342,6 +343,7 @@ private:
     layout::MainWindowGeometry m_geometry;  // the arrangement the rules work on, in twips
     bool m_layoutReady = false;  // every control exists and has its place
     bool m_unloaded = false;
+    bool m_askingToClose = false;  // the shut-down's save question is open
     bool m_posting = false;
     bool m_showingBlock = false;  // a block shows stored text; no edit
     bool m_list4ChangedByPress = false;  // the press of the click under way changed the main site

@@ -60,7 +60,7 @@ bool Form1::saveChangesFirst(bool canCancel)
                                                   | platform::vbQuestion,
                                               QStringLiteral("Save Project?"));
     if (answer == platform::vbYes)
-        return cmdSave_Click() || !canCancel;
+        return cmdSave_Click();
     return answer == platform::vbNo || !canCancel;
 }
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -278,15 +279,28 @@ void Form1::fillMainSiteChooser(QComboBox *chooser)
 
 void Form1::Form_Unload(int &Cancel)
 {
-    Q_UNUSED(Cancel);
     // However the window is closed, and however often, this runs once.
     if (m_unloaded)
         return;
+    // A close while the question is open waits for its answer.
+    if (m_askingToClose) {
+        Cancel = 1;
+        return;
+    }
+    // After Yes the work must be on disk before the program ends: a save
+    // that was cancelled or failed keeps the window, and a running scan, as
+    // they were.
+    bool goOn = false;
+    {
+        const QScopedValueRollback<bool> asking(m_askingToClose, true);
+        ignoringFailures([this, &goOn] { goOn = saveChangesFirst(false); });
+    }
+    if (!goOn) {
+        Cancel = 1;
+        return;
+    }
     m_unloaded = true;
     m_windows.mainWindowUnloaded = true;
-
-    // Closing cannot be refused: a failed or cancelled save ends here too.
-    ignoringFailures([this] { saveChangesFirst(false); });
 
     saveLifetimeCounters(m_ctx);
     // Nothing the user set may wait for a write that never comes.
