@@ -22,6 +22,7 @@
 #include "support/sitetyping.h"
 #include "support/testhttpserver.h"
 #include "support/windowcontrols.h"
+#include "widgets/fixedrowview.h"
 #include "widgets/reportview.h"
 #include "workspace/project.h"
 #include "workspace/settingkeys.h"
@@ -324,6 +325,7 @@ TEST_F(ImportDialogs, ManyMainSitesGoInAFewStepsAndOverlongLinesAreSkipped)
     int insertions = 0;
     QObject::connect(form.project().List4, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
     const int viewsBefore = int(form.findChildren<platform::ReportView *>().size());
+    const int layoutsBefore = form.List4View->layoutPasses();
 
     Form4a &f = form4a();
     f.Command4_Click();
@@ -332,6 +334,8 @@ TEST_F(ImportDialogs, ManyMainSitesGoInAFewStepsAndOverlongLinesAreSkipped)
     EXPECT_EQ(form.project().mainSiteText(1201).size(), 2048);
     EXPECT_EQ(f.panelText(), "Added 1201 site(s), skipped 2 line(s) too long for an address");
     EXPECT_LE(insertions, 3);
+    // The rows already there are not laid out again for each batch.
+    EXPECT_EQ(form.List4View->layoutPasses(), layoutsBefore);
     // A site's list gets its view when it is shown.
     EXPECT_EQ(int(form.findChildren<platform::ReportView *>().size()), viewsBefore);
     form.project().List4->setListIndex(1199);
