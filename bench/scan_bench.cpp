@@ -27,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListView>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -51,6 +50,7 @@
 #include "shell/mainwindow/reportpanel.h"
 #include "shell/windowregistry.h"
 #include "shell/windows/form4a.h"
+#include "widgets/fixedrowview.h"
 #include "workspace/context.h"
 #include "workspace/project.h"
 #include "workspace/results.h"
@@ -372,7 +372,8 @@ int importMainSitesFigure(int sites, bool longLine)
     QElapsedTimer t;
     t.start();
     window->Command4_Click();
-    form.List4View->scrollToBottom();
+    const platform::ListBox *list = form.project().List4;
+    form.List4View->scrollTo(list->index(list->count() - 1));
     form.List4View->repaint();
     QCoreApplication::processEvents();
     const double seconds = double(t.nsecsElapsed()) / 1e9;

@@ -60,6 +60,10 @@ QStringList scriptLinks(const QString &output, const QString &delimiter);
 // and every "|" (the project file's field separator) written as "%7C".
 QString importedUrl(const QString &text);
 
+// No address is longer: a longer line of an import file names no site,
+// and one of many megabytes would only stall the lists that showed it.
+inline constexpr int kLongestAddress = 2048;  // characters
+
 // One line of a linking-site import file.
 struct ImportedLinkingSite {
     QString website;

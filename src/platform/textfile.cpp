@@ -27,6 +27,51 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0xFEFF);
 }
 
+// A character text does not hold: a control character other than tab, line
+// feed, form feed and carriage return (NUL is counted on its own), or the
+// mark a decoder leaves where the bytes were not valid.
+bool isStray(char16_t u)
+{
+    if (u < 0x20)
+        return u != 0 && u != u'\t' && u != u'\n' && u != u'\f' && u != u'\r';
+    return (u >= 0x7F && u < 0xA0) || u == 0xFFFD;
+}
+
+// The characters of text that text does not hold (isStray), and the halves
+// of surrogate pairs without their other half, which UTF-16 lets through.
+qsizetype strayCount(QStringView text)
+{
+    qsizetype strays = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && u < 0x7F)
+            continue;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        strays += isStray(u) || QChar::isSurrogate(u);
+    }
+    return strays;
+}
+
+// More of them than a text holds: a stray one or two, or one in a hundred.
+bool beyondSmallShare(qint64 count, qint64 total)
+{
+    return count > 2 + total / 100;
+}
+
+// Read as UTF-16, the bytes are text: hardly a NUL, stray character or code
+// point that is not assigned among them, as random bytes would give.
+bool readsAsText(QByteArrayView bytes, TextEncoding e)
+{
+    const QString text = decoderFor(e).decode(bytes.first(bytes.size() & ~qsizetype(1)));
+    qsizetype unlikely = text.count(QChar(0)) + strayCount(text);
+    for (const QChar c : text)
+        unlikely += c.category() == QChar::Other_NotAssigned;
+    return !beyondSmallShare(unlikely, text.size());
+}
+
 } // namespace
 
 std::optional<TextEncoding> announcedEncoding(const QByteArray &head, int *bomSize)
@@ -46,15 +91,27 @@ std::optional<TextEncoding> announcedEncoding(const QByteArray &head, int *bomSi
     // character, and hardly ever in the low one.
     qsizetype evenNuls = 0;
     qsizetype oddNuls = 0;
+    qsizetype strayBytes = 0;  // NULs and control characters, read as bytes
     const qsizetype pairs = head.size() / 2;
     for (qsizetype i = 0; i < pairs * 2; i += 2) {
         evenNuls += head[i] == 0;
         oddNuls += head[i + 1] == 0;
     }
+    for (const char b : head)
+        strayBytes += b == 0 || (uchar(b) < 0x80 && isStray(uchar(b)));
     if (pairs >= 2 && oddNuls * 2 >= pairs && evenNuls * 16 <= oddNuls)
         return found(TextEncoding::Utf16LE, 0);
     if (pairs >= 2 && evenNuls * 2 >= pairs && oddNuls * 16 <= evenNuls)
         return found(TextEncoding::Utf16BE, 0);
+    // In another script (Cyrillic, say) only the few ASCII characters give
+    // NULs, and read as bytes its high bytes are control characters; read
+    // as UTF-16 it is text, where binary data is not.
+    if (pairs >= 2 && beyondSmallShare(strayBytes, head.size())) {
+        if (oddNuls > 0 && evenNuls * 16 <= oddNuls && readsAsText(head, TextEncoding::Utf16LE))
+            return found(TextEncoding::Utf16LE, 0);
+        if (evenNuls > 0 && oddNuls * 16 <= evenNuls && readsAsText(head, TextEncoding::Utf16BE))
+            return found(TextEncoding::Utf16BE, 0);
+    }
     return std::nullopt;
 }
 
@@ -81,7 +138,7 @@ bool TextFileReader::open(const QString &path, QString *error)
     m_encoding = announced.value_or(TextEncoding::Utf8);
 
     // One pass ahead settles what the lines cannot tell until the end: is
-    // all of it UTF-8, does it hold NULs, does it hold any text.
+    // all of it UTF-8, is it text, does it hold NULs, does it hold any text.
     QStringDecoder check = decoderFor(m_encoding);
     m_file.seek(bom);
     while (!m_file.atEnd()) {
@@ -89,27 +146,21 @@ bool TextFileReader::open(const QString &path, QString *error)
         if (bytes.isEmpty())
             return refuse(m_file.errorString());
         const QString text = check.decode(bytes);
-        if (check.hasError())
+        if (check.hasError() && m_encoding == TextEncoding::Utf8)
             break;
-        m_nulCount += text.count(QChar(0));
-        if (!m_hasText)
-            m_hasText = std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isNull() && !isBlank(c); });
+        count(text);
     }
-    if (check.hasError()) {
+    if (check.hasError() && m_encoding == TextEncoding::Utf8) {
         // Not UTF-8 after all: a byte is a character.
         m_encoding = TextEncoding::Windows1252;
-        m_nulCount = 0;
+        m_nulCount = m_strayCount = m_charCount = 0;
         m_hasText = false;
         m_file.seek(0);
         while (!m_file.atEnd()) {
             const QByteArray bytes = m_file.read(kChunk);
             if (bytes.isEmpty())
                 return refuse(m_file.errorString());
-            m_nulCount += bytes.count('\0');
-            if (!m_hasText)
-                m_hasText = std::any_of(bytes.begin(), bytes.end(), [](char c) {
-                    return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0';
-                });
+            count(decodeWindows1252(bytes));
         }
         bom = 0;
     }
@@ -117,6 +168,20 @@ bool TextFileReader::open(const QString &path, QString *error)
         m_decoder = decoderFor(m_encoding);
     m_file.seek(bom);
     return true;
+}
+
+void TextFileReader::count(QStringView text)
+{
+    m_nulCount += text.count(QChar(0));
+    m_strayCount += strayCount(text);
+    m_charCount += text.size();
+    if (!m_hasText)
+        m_hasText = std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isNull() && !isBlank(c); });
+}
+
+bool TextFileReader::isText() const
+{
+    return m_nulCount == 0 && !beyondSmallShare(m_strayCount, m_charCount);
 }
 
 QString TextFileReader::decode(const QByteArray &bytes, bool last)
@@ -151,11 +216,12 @@ bool TextFileReader::fill()
     return true;
 }
 
-bool TextFileReader::readLine(QString &line)
+bool TextFileReader::readLine(QString &line, qsizetype longest)
 {
     // How far past the line's start it is known to hold no break: what an
     // earlier chunk held of it is not searched again.
     qsizetype scanned = 0;
+    bool cut = false;  // line holds all that is kept of it; the rest is passed over
     for (;;) {
         qsizetype i = m_pos + scanned;
         const qsizetype n = m_buffer.size();
@@ -164,12 +230,28 @@ bool TextFileReader::readLine(QString &line)
             ++i;
         // A CR at the end of what is decoded may be the first half of CR LF.
         if (i < n && !(d[i] == u'\r' && i + 1 == n && !m_atEnd)) {
-            line = m_buffer.mid(m_pos, i - m_pos);
+            if (!cut)
+                line = m_buffer.mid(m_pos, i - m_pos);
             m_pos = i + ((d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ? 2 : 1);
             return true;
         }
-        scanned = i - m_pos;
+        if (longest >= 0 && !cut && i - m_pos > longest) {
+            line = m_buffer.mid(m_pos, longest + 1);
+            cut = true;
+        }
+        if (cut) {
+            // Only a CR that may start CR LF is kept for the next chunk.
+            m_pos = i;
+            scanned = 0;
+        } else {
+            scanned = i - m_pos;
+        }
         if (!fill()) {
+            if (cut) {
+                m_buffer.clear();
+                m_pos = 0;
+                return true;
+            }
             if (m_pos >= m_buffer.size())
                 return false;
             line = m_buffer.mid(m_pos);

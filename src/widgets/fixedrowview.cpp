@@ -442,8 +442,10 @@ void FixedRowView::updateGeometries()
         if (rowCount() > 0 && columnCount() > 0) {
             QStyleOptionViewItem option;
             initViewItemOption(&option);
-            const QModelIndex first = model()->index(0, 0, rootIndex());
-            m_listWidth = itemDelegateForIndex(first)->sizeHint(option, first).width();
+            for (const int row : {0, rowCount() - 1}) {
+                const QModelIndex index = model()->index(row, 0, rootIndex());
+                m_listWidth = qMax(m_listWidth, itemDelegateForIndex(index)->sizeHint(option, index).width());
+            }
         }
     }
 
@@ -483,8 +485,8 @@ void FixedRowView::rowsMoved(int from)
     if (from <= lastVisibleRow() + 1)
         viewport()->update();
     m_hoverRow = -1;
-    if (from == 0)
-        m_listWidthStale = true;
+    // The first or the last row may be another one now.
+    m_listWidthStale = true;
     scheduleRowGeometries();
 }
 
@@ -569,7 +571,8 @@ void FixedRowView::selectionChanged(const QItemSelection &selected, const QItemS
 void FixedRowView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    if (m_header->isHidden() && topLeft.row() == 0 && topLeft.parent() == rootIndex()) {
+    if (m_header->isHidden() && (topLeft.row() == 0 || bottomRight.row() == rowCount() - 1)
+        && topLeft.parent() == rootIndex()) {
         m_listWidthStale = true;
         scheduleGeometries();
     }

@@ -3,7 +3,8 @@
 // row lies follows from its number alone, so adding or removing rows costs
 // the same however many there are (no layout of every row is ever made).
 // With its header it shows the model's columns side by side; without it,
-// one column as wide as the view, or as its first row when that is wider.
+// one column as wide as the view, or as its first or last row when either is
+// wider (a row just added at the end can then be read whole).
 
 #include <QAbstractItemView>
 #include <QBasicTimer>
@@ -95,7 +96,7 @@ private:
 
     QHeaderView *m_header = nullptr;
     mutable int m_rowHeight = -1;  // -1: to be measured
-    int m_listWidth = 0;           // without a header: the first row's width
+    int m_listWidth = 0;           // without a header: the wider of the first and the last row
     bool m_listWidthStale = true;
     int m_hoverRow = -1;
     bool m_rowFocus = false;

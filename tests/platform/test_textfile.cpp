@@ -1,4 +1,5 @@
-// Text files read line by line: lines that cross the reader's chunks.
+// Text files read line by line: lines that cross the reader's chunks, lines
+// too long to keep, and what is taken for text in which encoding.
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -8,18 +9,35 @@
 
 namespace {
 
-QStringList linesOf(const QByteArray &bytes)
+struct Read {
+    platform::TextEncoding encoding;
+    bool text;
+    QStringList lines;
+};
+
+Read readAll(const QByteArray &bytes, qsizetype longest = -1)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     testsupport::writeBytes(path, bytes);
     platform::TextFileReader in;
     EXPECT_TRUE(in.open(path));
-    QStringList lines;
+    Read read{in.encoding(), in.isText(), {}};
     QString line;
-    while (in.readLine(line))
-        lines << line;
-    return lines;
+    while (in.readLine(line, longest))
+        read.lines << line;
+    return read;
+}
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char bytes[2] = {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
+        out += bigEndian ? bytes[1] : bytes[0];
+        out += bigEndian ? bytes[0] : bytes[1];
+    }
+    return out;
 }
 
 TEST(TextFileReader, LinesThatCrossChunksReadWhole)
@@ -30,21 +48,63 @@ TEST(TextFileReader, LinesThatCrossChunksReadWhole)
     const QByteArray head = QByteArray(kChunk - 1, 'b');
     const QByteArray fill(kChunk - 3, 'd');
     const QByteArray accent = QByteArray(kChunk - 1, 'c') + "\xC3\xA9";
+    const QString cut(11, u'a');
     struct Case {
         const char *name;
         QByteArray bytes;
         QStringList lines;
+        qsizetype longest = -1;
     } cases[] = {
         {"long line between short ones", "x\r\n" + longLine + "\r\ny", {"x", QString::fromLatin1(longLine), "y"}},
         {"break at a chunk's start", "x\r\n" + fill + "\r\ny", {"x", QString::fromLatin1(fill), "y"}},
         {"CR LF across a chunk", head + "\r\nz\r\n", {QString::fromLatin1(head), "z"}},
         {"character across a chunk", accent + "\nw", {QString::fromLatin1(accent.left(kChunk - 1)) + u'\u00E9', "w"}},
         // Windows-1252 (an "\xE9" alone) stays so in a later chunk whose bytes would pass as UTF-8.
-        {"one encoding for the whole file", "\xE9\n" + fill + "\n\xC3\xA9",
+        {"one encoding for the whole file",
+         "\xE9\n" + fill + "\n\xC3\xA9",
          {"\u00E9", QString::fromLatin1(fill), "\u00C3\u00A9"}},
+        // A line longer than asked for comes back cut, and the lines after it whole.
+        {"long line cut", "x\r\n" + longLine + "\r\ny", {"x", cut, "y"}, 10},
+        {"cut line's CR at a chunk's end", head + "\rz", {QString(11, u'b'), "z"}, 10},
+        {"last line cut", "x\n" + longLine, {"x", cut}, 10},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(linesOf(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(readAll(c.bytes, c.longest).lines, c.lines) << c.name;
+}
+
+TEST(TextFileReader, TellsTextFromBinaryDataInEachEncoding)
+{
+    using platform::TextEncoding;
+    const QString cyrillic = QStringLiteral("\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444\r\n"
+                                            "\u0442\u0435\u0441\u0442.\u0440\u0444\r\n");
+    QByteArray noise;  // random bytes, the NULs taken out
+    quint32 seed = 29;
+    while (noise.size() < 20000) {
+        seed = seed * 1103515245u + 12345u;
+        if (const char c = char(seed >> 24))
+            noise += c;
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        bool text;
+    } cases[] = {
+        {"Cyrillic in UTF-16 without a mark", utf16(cyrillic, false), TextEncoding::Utf16LE, true},
+        {"the same big-endian", utf16(cyrillic, true), TextEncoding::Utf16BE, true},
+        {"binary data without NUL bytes", noise, TextEncoding::Windows1252, false},
+        {"binary data after a UTF-16 mark", "\xFF\xFE" + noise, TextEncoding::Utf16LE, false},
+        // A project file we wrote with a NUL in a field stays what it is.
+        {"a NUL in UTF-8 text", QByteArray("main.example\r\nbad\0.example|1\r\n", 28), TextEncoding::Utf8, false},
+    };
+    for (const auto &c : cases) {
+        const Read read = readAll(c.bytes);
+        EXPECT_EQ(read.encoding, c.encoding) << c.name;
+        EXPECT_EQ(read.text, c.text) << c.name;
+        if (c.text)
+            EXPECT_EQ(read.lines.join(u'\n'), cyrillic.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+                << c.name;
+    }
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 // the title of its frame, and no two alike in one window.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -118,7 +118,7 @@ TEST(AccessibleNames, EveryControlOfAWindowHasANameOfItsOwn)
     form.project().bProjectSaved = true;
     clickRow(MainWindowTestAccess::linkList(form, 1), 1);
     click(form, "cmdEdit");
-    clickRow(control<QListView>(form, "List4"), 1);
+    clickRow(control<QAbstractItemView>(form, "List4"), 1);
     click(form, "cmdEditMain");
     click(form, "Command9");
     qobject_cast<frmOptions *>(p.windows.frmOptions.data())->Command1_Click();

@@ -3,8 +3,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QMouseEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "support/sitetyping.h"
 #include "support/testhttpserver.h"
 #include "support/windowcontrols.h"
+#include "widgets/fixedrowview.h"
 #include "widgets/reportview.h"
 #include "workspace/project.h"
 #include "workspace/settingkeys.h"
@@ -230,11 +232,13 @@ TEST_F(ImportDialogs, LinkingSitesFromAFile)
     addMainSite("mine.example");
     Form4 &f = form4();
     // A line named like a project-file line is refused and not counted.
-    chooseFile("x.example|3\r\n  y.example  \n\n \nRESULT:1|a|b\nz.example|2|extra\n");
+    // No address is as long as the line before the last.
+    chooseFile("x.example|3\r\n  y.example  \n\n \nRESULT:1|a|b\nz.example|2|extra\n" + QByteArray(2049, 'w')
+               + "\nw.example");
     f.Command4_Click();
-    EXPECT_EQ(rows(form.project().List1(1)), QStringList({"x.example", "y.example", "z.example"}));
-    EXPECT_EQ(rows(form.project().List1(1), 1), QStringList({"3", "1", "2"}));
-    EXPECT_EQ(f.panelText(), "Added 3 link(s)");
+    EXPECT_EQ(rows(form.project().List1(1)), QStringList({"x.example", "y.example", "z.example", "w.example"}));
+    EXPECT_EQ(rows(form.project().List1(1), 1), QStringList({"3", "1", "2", "1"}));
+    EXPECT_EQ(f.panelText(), "Added 4 link(s), skipped 1 line(s) too long for an address");
     EXPECT_FALSE(form.project().bProjectSaved);
     ASSERT_EQ(p.dialogs->fileRequests.size(), 1);
     EXPECT_EQ(p.dialogs->fileRequests[0].initDir, form.project().projectFilesFolder());
@@ -249,33 +253,57 @@ TEST_F(ImportDialogs, ImportFilesAreReadAsProjectFilesAreOrRefusedWithTheReason)
         QStringList sites;
         QString refusal;
     };
-    QByteArray utf16("\xFF\xFE", 2);
-    for (const char ch : QByteArray("a.example\r\nb\x01.example\r\n")) {
-        utf16 += ch;
-        utf16 += '\0';
+    auto utf16 = [](const QString &text, bool mark) {
+        QByteArray bytes = mark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    const QString cyrillic[] = {QStringLiteral("\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444"),
+                                QStringLiteral("\u0442\u0435\u0441\u0442.\u0440\u0444")};
+    QByteArray noise;  // random bytes, the NULs taken out
+    quint32 seed = 8;
+    while (noise.size() < 20000) {
+        seed = seed * 1103515245u + 12345u;
+        if (const char c = char(seed >> 24))
+            noise += c;
     }
+    const QString binary = "The file holds binary data: it is not a text file.";
     const Case cases[] = {
-        {"NUL bytes", QByteArray("good.example\r\nbad\0.example\r\n", 29), {},
-         "The file holds binary data: it is not a text file."},
-        {"UTF-16 and a control character", utf16, {"a.example", "b.example"}, ""},
+        {"NUL bytes", QByteArray("good.example\r\nbad\0.example\r\n", 29), {}, binary},
+        {"UTF-16 and a control character",
+         utf16("a.example\r\nb\x01.example\r\n", true),
+         {"a.example", "b.example"},
+         ""},
+        {"binary data without NUL bytes", noise, {}, binary},
+        {"UTF-16 without a mark, in Cyrillic",
+         utf16(cyrillic[0] + "\r\n" + cyrillic[1] + "\r\n", false),
+         {cyrillic[0], cyrillic[1]},
+         ""},
         {"no text", " \r\n\t\r\n", {}, "The file is empty."},
     };
     addMainSite("mine.example");
     Project &project = form.project();
     for (const Case &c : cases) {
         const qsizetype boxes = p.dialogs->boxes.size();
+        // What the status said of an earlier import goes with a refused file.
+        const QString status = c.refusal.isEmpty() ? QString("Added %1 ").arg(c.sites.size()) : QString();
         chooseFile(c.bytes);
+        form4().setPanelText("Added 7 link(s)");
         form4().Command4_Click();
         EXPECT_EQ(rows(project.List1(1)), c.sites) << c.name;
+        EXPECT_EQ(form4().panelText(), status.isEmpty() ? status : status + "link(s)") << c.name;
         project.List1(1)->clear();
 
         const int before = project.mainSiteCount();
         chooseFile(c.bytes);
+        form4a().findChild<QLabel *>("StatusBar1Panel1")->setText("Added 7 site(s)");
         form4a().Command4_Click();
         QStringList added;
         for (int n = before + 1; n <= project.mainSiteCount(); ++n)
             added << project.mainSiteText(n);
         EXPECT_EQ(added, c.sites) << c.name;
+        EXPECT_EQ(form4a().panelText(), status.isEmpty() ? status : status + "site(s)") << c.name;
 
         const QString said = "The file could not be read.\r\n" + p.path("import.txt") + "\r\n" + c.refusal;
         EXPECT_EQ(p.dialogs->boxes.size(), boxes + (c.refusal.isEmpty() ? 0 : 2)) << c.name;
@@ -324,6 +352,7 @@ TEST_F(ImportDialogs, ManyMainSitesGoInAFewStepsAndOverlongLinesAreSkipped)
     int insertions = 0;
     QObject::connect(form.project().List4, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
     const int viewsBefore = int(form.findChildren<platform::ReportView *>().size());
+    const int layoutsBefore = form.List4View->layoutPasses();
 
     Form4a &f = form4a();
     f.Command4_Click();
@@ -332,6 +361,8 @@ TEST_F(ImportDialogs, ManyMainSitesGoInAFewStepsAndOverlongLinesAreSkipped)
     EXPECT_EQ(form.project().mainSiteText(1201).size(), 2048);
     EXPECT_EQ(f.panelText(), "Added 1201 site(s), skipped 2 line(s) too long for an address");
     EXPECT_LE(insertions, 3);
+    // The rows already there are not laid out again for each batch.
+    EXPECT_EQ(form.List4View->layoutPasses(), layoutsBefore);
     // A site's list gets its view when it is shown.
     EXPECT_EQ(int(form.findChildren<platform::ReportView *>().size()), viewsBefore);
     form.project().List4->setListIndex(1199);

@@ -3,10 +3,10 @@
 // widgets, the window's size on a small screen, clicks in the main-site list
 // and counting after the window is gone.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,9 +193,10 @@ TEST_F(WindowDetails, OneClickInTheMainSiteListSelectsItOnce)
     }
     int clicks = 0;
     QObject::connect(form.project().List4, &platform::ListBox::clicked, [&clicks] { ++clicks; });
-    QWidget *viewport = control<QListView>(form, "List4")->viewport();
+    QWidget *viewport = control<QAbstractItemView>(form, "List4")->viewport();
     auto click = [&](int row) {
-        const QPoint at = control<QListView>(form, "List4")->visualRect(form.project().List4->index(row)).center();
+        const QPoint at =
+            control<QAbstractItemView>(form, "List4")->visualRect(form.project().List4->index(row)).center();
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -207,7 +208,7 @@ TEST_F(WindowDetails, OneClickInTheMainSiteListSelectsItOnce)
     EXPECT_EQ(form.project().List4->listIndex(), 0);
     click(0);  // the selected one again
     EXPECT_EQ(clicks, 2);
-    control<QListView>(form, "List4")->setCurrentIndex(form.project().List4->index(1));  // the keyboard
+    control<QAbstractItemView>(form, "List4")->setCurrentIndex(form.project().List4->index(1));  // the keyboard
     EXPECT_EQ(clicks, 3);
     click(1);
     EXPECT_EQ(clicks, 4);

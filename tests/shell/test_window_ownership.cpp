@@ -1,11 +1,11 @@
 // Which window each box and file dialog belongs to, and that the program's
 // windows stay over the main window.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -85,7 +85,7 @@ TEST_F(WindowOwnership, EveryBoxAndFileDialogBelongsToTheWindowThatAsked)
         {"main-site editor",
          [&] {
              return editor(p.windows.Form2a, [&] {
-                 clickRow(control<QListView>(form, "List4"), 1);
+                 clickRow(control<QAbstractItemView>(form, "List4"), 1);
                  click(form, "cmdEditMain");
              });
          }},
@@ -146,7 +146,7 @@ TEST_F(WindowOwnership, TheProgramsWindowsAreTransientForTheMainWindow)
 {
     clickRow(MainWindowTestAccess::linkList(form, 1), 1);
     click(form, "cmdEdit");
-    clickRow(control<QListView>(form, "List4"), 1);
+    clickRow(control<QAbstractItemView>(form, "List4"), 1);
     click(form, "cmdEditMain");
     qobject_cast<frmOptions *>(options())->Command1_Click();
     click(form, "cmdImport");

@@ -65,6 +65,12 @@ TEST(FixedRowView, AQueuePageAfterPageLooksUpOnlyTheRowsInSight)
     const QRect last = view.visualRect(queue.index(queue.count() - 1, 0));
     EXPECT_TRUE(view.viewport()->rect().contains(last)) << last.y();
     EXPECT_EQ(view.indexAt(last.center()), queue.index(queue.count() - 1, 0));
+
+    // A row wider than the view at the end scrolls sideways to be read whole.
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    queue.addItem(QString(300, u'w'));
+    view.flushGeometries();
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(FixedRowView, ResultsRowsAddedToALongReport)

@@ -9,7 +9,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "shell/mainwindow/webpanel.h"
 #include "shell/windowregistry.h"
 #include "shell/windows/controls.h"
+#include "widgets/fixedrowview.h"
 #include "widgets/reportview.h"
 #include "workspace/context.h"
 #include "workspace/fieldtext.h"
@@ -120,14 +120,15 @@ void Form1::buildSiteControls()
                 QStringLiteral("Main site URL"));
 
     platform::ListBox *List4 = m_project->List4;
-    List4View = new QListView(innerFrame1);
+    // Rows of one height, never laid out one by one: a bulk import adds
+    // its sites at a cost that does not grow with the list.
+    List4View = new platform::FixedRowView(innerFrame1);
     List4View->setObjectName(QStringLiteral("List4"));
     nameByLabel(List4View, lblMainSites);
+    List4View->setHeaderHidden(true);
     List4View->setModel(List4);
     List4View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List4View->setSelectionMode(QAbstractItemView::SingleSelection);
-    // One line each: sites added in bulk are not measured one by one.
-    List4View->setUniformItemSizes(true);
 
     // A click (or a keyboard move) in the view is the user's click, which
     // runs the click handler; an index set by code only shows in the view and
@@ -140,7 +141,7 @@ void Form1::buildSiteControls()
                     List4->click(current.row());
                 }
             });
-    connect(List4View, &QListView::clicked, this, [this, List4](const QModelIndex &index) {
+    connect(List4View, &QAbstractItemView::clicked, this, [this, List4](const QModelIndex &index) {
         if (index.isValid() && index.row() == List4->listIndex() && !m_list4ChangedByPress)
             List4->click(index.row());
         m_list4ChangedByPress = false;

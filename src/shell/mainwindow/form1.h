@@ -20,7 +20,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -29,6 +28,7 @@ class QRadioButton;
 class QStatusBar;
 
 namespace platform {
+class FixedRowView;
 class ReportView;
 }
 
@@ -66,7 +66,7 @@ public:
     void setPanelText(int panel, const QString &text) override;  // panels from 1
 
     // ---- What the benchmarks measure ----
-    QListView *List4View = nullptr;
+    platform::FixedRowView *List4View = nullptr;
     // Open the import windows (one of each; a second open brings it forward):
     // linking sites, main sites.
     void cmdImport_Click();

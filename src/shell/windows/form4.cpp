@@ -343,7 +343,14 @@ void Form4::Command4_Click()
     QPointer<QWidget> self(this);
     platform::TextFileReader in;
     Project *p = project();
-    if (!p || !openImportFile(m_ctx, this, p->projectFilesFolder(), in) || !self)
+    if (!p)
+        return;
+    const ImportFile file = openImportFile(m_ctx, this, p->projectFilesFolder(), in);
+    if (!self)
+        return;
+    if (file == ImportFile::Refused)
+        setPanelText(QString());
+    if (file != ImportFile::Opened)
         return;
     const int n = importTarget();
     if (n < 1)
@@ -351,14 +358,15 @@ void Form4::Command4_Click()
     p = project();
     // Line by line into the list: a large file is never held whole.
     int added = 0;
+    int skipped = 0;
     QString line;
     ImportedLinkingSite site;
-    while (in.readLine(line)) {
+    while (readImportLine(in, line, skipped)) {
         if (linkingSiteFromLine(line, site) && p->addLinkingSite(n, LinkingSiteRow{site.website, site.expected, {}, {}, {}}) > 0)
             ++added;
     }
     rowsAdded();
-    setPanelText(QStringLiteral("Added %1 link(s)").arg(added));
+    setPanelText(withSkippedLines(QStringLiteral("Added %1 link(s)").arg(added), skipped));
 }
 
 void Form4::Option1_Click(int index)

@@ -17,8 +17,7 @@
 namespace tarnwick {
 
 namespace {
-constexpr int kLongestAddress = 2048;  // characters
-constexpr int kImportBatch = 500;      // sites added between two turns of the event loop
+constexpr int kImportBatch = 500;  // sites added between two turns of the event loop
 } // namespace
 
 Form4a::Form4a(AppContext &ctx, WindowRegistry &windows, Project &project, QWidget *owner)
@@ -68,19 +67,20 @@ void Form4a::Command4_Click()
         return;
     QPointer<QWidget> self(this);
     platform::TextFileReader in;
-    if (!openImportFile(m_ctx, this, project()->projectFilesFolder(), in) || !self)
+    const ImportFile file = openImportFile(m_ctx, this, project()->projectFilesFolder(), in);
+    if (!self)
+        return;
+    if (file == ImportFile::Refused)
+        m_panel->clear();
+    if (file != ImportFile::Opened)
         return;
     // Read line by line: a large file is never held whole beside its sites.
-    // No address is that long: such a line is no site, and one of many
-    // megabytes would only stall the lists.
     QStringList sites;
     int skipped = 0;
     QString line;
-    while (in.readLine(line)) {
+    while (readImportLine(in, line, skipped)) {
         const QString site = mainSiteFromLine(line);
-        if (site.size() > kLongestAddress)
-            ++skipped;
-        else if (!site.isEmpty())
+        if (!site.isEmpty())
             sites << site;
     }
 
@@ -110,10 +110,7 @@ void Form4a::Command4_Click()
         target->addMainSites(batch);
         added += batch.size();
     }
-    QString status = QStringLiteral("Added %1 site(s)").arg(added);
-    if (skipped > 0)
-        status += QStringLiteral(", skipped %1 line(s) too long for an address").arg(skipped);
-    m_panel->setText(status);
+    m_panel->setText(withSkippedLines(QStringLiteral("Added %1 site(s)").arg(added), skipped));
 }
 
 } // namespace tarnwick

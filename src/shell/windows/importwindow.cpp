@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "exchange/importlinks.h"
 #include "platform/textfile.h"
 #include "shell/windows/controls.h"
 #include "workspace/context.h"
@@ -44,25 +45,42 @@ QStatusBar *makeOnePanelStatusBar(QWidget *window, QLabel *&panel)
     return bar;
 }
 
-bool openImportFile(AppContext &ctx, QWidget *window, const QString &folder, platform::TextFileReader &in)
+ImportFile openImportFile(AppContext &ctx, QWidget *window, const QString &folder, platform::TextFileReader &in)
 {
     const QString name =
         ctx.dialogs().openFile(window, {folder, QStringLiteral("Text Files (*.txt)|*.txt"), QString(), QString()});
     if (name.isEmpty())
-        return false;
+        return ImportFile::Cancelled;
     QString error;
     if (in.open(name, &error)) {
-        if (in.nulCount() > 0)
+        if (!in.isText())
             error = QStringLiteral("The file holds binary data: it is not a text file.");
         else if (!in.hasText())
             error = QStringLiteral("The file is empty.");
         else
-            return true;
+            return ImportFile::Opened;
     }
     ctx.dialogs().msgBox(window,
                          QStringLiteral("The file could not be read.\r\n") + name + QStringLiteral("\r\n") + error,
                          platform::vbOKOnly | platform::vbExclamation);
+    return ImportFile::Refused;
+}
+
+bool readImportLine(platform::TextFileReader &in, QString &line, int &skipped)
+{
+    while (in.readLine(line, kLongestAddress)) {
+        if (line.size() <= kLongestAddress)
+            return true;
+        ++skipped;
+    }
     return false;
+}
+
+QString withSkippedLines(const QString &status, int skipped)
+{
+    if (skipped == 0)
+        return status;
+    return status + QStringLiteral(", skipped %1 line(s) too long for an address").arg(skipped);
 }
 
 bool giveWay(AppContext &ctx, const QPointer<QWidget> &window)

@@ -37,11 +37,20 @@ QGroupBox *makeFileFrame(QWidget *window, const QString &caption, const QString 
 // A status bar with one panel as wide as the window; panel is its label.
 QStatusBar *makeOnePanelStatusBar(QWidget *window, QLabel *&panel);
 
+enum class ImportFile { Cancelled, Refused, Opened };
+
 // Asks for a text file in the folder of project files and opens it for
-// reading line by line. False when the user cancelled or the file cannot be
-// read, holds NUL bytes or no text (which the user is told). The dialog and
-// any message belong to window.
-bool openImportFile(AppContext &ctx, QWidget *window, const QString &folder, platform::TextFileReader &in);
+// reading line by line. Refused, after telling the user why, when the file
+// cannot be read, is not text (binary data) or holds no text. The dialog
+// and any message belong to window.
+ImportFile openImportFile(AppContext &ctx, QWidget *window, const QString &folder, platform::TextFileReader &in);
+
+// The next line of an import file that can hold an address: longer ones
+// are passed over (never held whole) and counted in skipped.
+bool readImportLine(platform::TextFileReader &in, QString &line, int &skipped);
+
+// What the status says of the lines passed over, after what was added.
+QString withSkippedLines(const QString &status, int skipped);
 
 // Gives way to the event loop; false when the window went meanwhile.
 bool giveWay(AppContext &ctx, const QPointer<QWidget> &window);
