@@ -131,7 +131,9 @@ TEST_F(ImportDialogs, ARightClickAnywhereInTheResultListSelectsAll)
 
 TEST_F(ImportDialogs, AdvancedModeNeedsADelimiterAndSplitsTheOutput)
 {
-    server.setRoute("links.example", "/domains", Response::page("<p>a.example|b.example\nc.example|</p>\n"));
+    // One "domain" longer than any address is passed over and counted.
+    server.setRoute("links.example", "/domains",
+                    Response::page("<p>a.example|b.example\nc.example|" + QByteArray(2049, 'x') + "</p>\n"));
     Form4 &f = form4();
     f.Option1[1]->setChecked(true);
     f.Text2->setText("links.example/domains");
@@ -143,7 +145,7 @@ TEST_F(ImportDialogs, AdvancedModeNeedsADelimiterAndSplitsTheOutput)
     EXPECT_EQ(c.settings().get(key::getURLCombo), "0");
     f.Command1_Click();
     EXPECT_EQ(rows(f.ListView1), QStringList({"a.example", "b.example", "c.example"}));
-    EXPECT_EQ(f.panelText(), "Finished Downloading - 3 links found.");
+    EXPECT_EQ(f.panelText(), "Finished Downloading - 3 links found. Skipped 1 link(s) too long for an address.");
 
     f.Combo1->setEditText("::");  // typed: stored as no item
     EXPECT_EQ(f.comboIndex(), -1);

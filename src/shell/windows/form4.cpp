@@ -294,10 +294,17 @@ void Form4::Command1_Click()
 
     setRedraw(true, ListView1View);
     int added = 0;
+    int tooLong = 0;
     for (const QString &link : std::as_const(links)) {
         const QString text = link.trimmed();
         if (text.isEmpty())
             continue;
+        // No site has such an address, and a row of megabytes would stall
+        // every repaint that shows it, here and in the list it is added to.
+        if (text.size() > kLongestAddress) {
+            ++tooLong;
+            continue;
+        }
         ListView1->add(text);
         ++added;
         setPanelText(QStringLiteral("Added %1 link(s)").arg(added));
@@ -305,7 +312,10 @@ void Form4::Command1_Click()
             return;
     }
     setRedraw(false, ListView1View);
-    setPanelText(failure.isEmpty() ? QStringLiteral("Finished Downloading - %1 links found.").arg(added) : failure);
+    QString status = failure.isEmpty() ? QStringLiteral("Finished Downloading - %1 links found.").arg(added) : failure;
+    if (tooLong > 0)
+        status += QStringLiteral(" Skipped %1 link(s) too long for an address.").arg(tooLong);
+    setPanelText(status);
 }
 
 void Form4::cmdAdd_Click()
