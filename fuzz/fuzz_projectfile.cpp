@@ -34,10 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tarnwick::ProjectData first;
     if (!tarnwick::readProjectFile(path, first))
         return 0;  // refused with its reason: no project to write
+    // The bytes the writer puts in a project file, without its sync to disk.
     const QString written = tarnwick::projectFileText(first);
     const QString again = scratch().filePath(QStringLiteral("written.prj"));
-    if (!tarnwick::writeProjectFile(again, first))
-        std::abort();
+    {
+        QFile f(again);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(written.toUtf8()) < 0)
+            std::abort();
+    }
     tarnwick::ProjectData second;
     if (!tarnwick::readProjectFile(again, second))
         std::abort();

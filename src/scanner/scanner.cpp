@@ -132,21 +132,15 @@ void Scanner::Command1_Click()
 
     m_project.resetLinkColors();
 
-    loadFileTypes();
     iScanType = m_scanType;
 
     // Nothing of an earlier scan carries over.
-    ++m_scanEpoch;
-    closeSocket();
-    m_conn.timTimeout->stop();
-    m_site = SiteScan();
-    m_page = PageState();
+    resetWalk();
     m_ctx.lMainSitesScanned = 0;
     m_ctx.lLinkingSitesScanned = 0;
     // A new scan counts its auto-save interval from its own start.
     m_project.iSecondsRunning = 0;
 
-    m_project.List2->clear();
     m_project.List3->clear();
     m_project.lstErr->clear();
 
@@ -203,12 +197,20 @@ void Scanner::Command1_Click()
     beginWalk(main, firstRow);
 }
 
-void Scanner::loadFileTypes()
+void Scanner::resetWalk()
 {
     // Page extensions; a missing list is an empty one.
     QFile types(m_ctx.programPath(QStringLiteral("filetypes.txt")));
     vFileTypes =
         types.open(QIODevice::ReadOnly) ? parseFileTypes(platform::decodeTextFile(types.readAll())) : QStringList();
+
+    ++m_scanEpoch;
+    closeSocket();
+    m_conn.timTimeout->stop();
+    m_site = SiteScan();
+    m_page = PageState();
+    // Pages a stopped scan left in the queue belong to no site of this walk.
+    m_project.List2->clear();
 }
 
 void Scanner::beginWalk(int main, int row)
@@ -235,19 +237,19 @@ void Scanner::beginWalk(int main, int row)
 
 void Scanner::beginAtFirstLinkingSite()
 {
+    // The main site in view, as a walk that goes on from there would take
+    // it; else the first that can be scanned.
     const int mains = m_project.List4->count();
-    int main = 1;
-    while (main <= mains && !isScannableMain(main))
-        ++main;
+    int main = m_project.iCurrentMain;
+    if (main < 1 || main > mains || !isScannableMain(main)) {
+        main = 1;
+        while (main <= mains && !isScannableMain(main))
+            ++main;
+    }
     if (main > mains)
         return;
 
-    loadFileTypes();
-    ++m_scanEpoch;
-    closeSocket();
-    m_conn.timTimeout->stop();
-    m_site = SiteScan();
-    m_page = PageState();
+    resetWalk();
     TimeOut = storedTimeout(m_ctx.settings());
     strMainSite = stripDomain(m_project.List4->item(main - 1));
     beginWalk(main, 1);

@@ -209,12 +209,15 @@ private:
     ScanStep doSearchStep();
     ScanStep nextLinkingSiteStep(int row);
     ScanStep nextMainSiteStep();
-    void loadFileTypes();
+    // What every walk starts from: the file types read anew, no page in
+    // flight or queued, no state of an earlier site.
+    void resetWalk();
     // Takes row of main site main as the first linking site of a walk and
     // fetches its first page.
     void beginWalk(int main, int row);
     // A walk that keeps the results so far, from the first linking site of
-    // the first main site that has one; nothing when none has.
+    // the current main site (or the first that has one); nothing when none
+    // has.
     void beginAtFirstLinkingSite();
     bool isScannableMain(int n) const;
     // Takes linking site row of the scanned main site as the current one.

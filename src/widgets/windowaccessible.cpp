@@ -25,8 +25,7 @@ public:
     }
 };
 
-}  // namespace
-
+// Answers Qt's query for widgets of no accessible class of their own.
 QAccessibleInterface *windowAccessibleFactory(const QString &className, QObject *object)
 {
     // Asked with each class name from the object's own down; a class with a
@@ -35,6 +34,8 @@ QAccessibleInterface *windowAccessibleFactory(const QString &className, QObject 
         return nullptr;
     return new WindowAccessible(static_cast<QWidget *>(object));
 }
+
+}  // namespace
 
 void installWindowAccessibility()
 {

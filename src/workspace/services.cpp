@@ -73,12 +73,15 @@ QString getURL(AppContext &ctx, QString &url, const platform::FetchOptions &opti
     return platform::decodeText(getURLBytes(ctx, url, options, error));
 }
 
-QByteArray getURLBytes(AppContext &, QString &url, const platform::FetchOptions &options, QString *error)
+QByteArray getURLBytes(AppContext &, QString &url, const platform::FetchOptions &options, QString *error,
+                       long *httpStatus)
 {
     url = withHttpScheme(url);
     platform::FetchResult r = platform::fetchUrl(url, options);
     if (error)
         *error = r.ok ? QString() : r.error;
+    if (httpStatus)
+        *httpStatus = r.httpStatus;
     return std::move(r.body);
 }
 

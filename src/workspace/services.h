@@ -34,8 +34,9 @@ QString getURL(AppContext &ctx, QString &url, QString *error = nullptr);
 // The same with limits and a cancel test of the caller's own.
 QString getURL(AppContext &ctx, QString &url, const platform::FetchOptions &options, QString *error = nullptr);
 // The same, the body as it arrived.
+// httpStatus, when given, is the reply's status (0 when none came).
 QByteArray getURLBytes(AppContext &ctx, QString &url, const platform::FetchOptions &options,
-                       QString *error = nullptr);
+                       QString *error = nullptr, long *httpStatus = nullptr);
 
 // What a user is told of a fetch that failed: the address fetched and the
 // error getURL gave.

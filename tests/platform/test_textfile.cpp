@@ -29,17 +29,6 @@ Read readAll(const QByteArray &bytes, qsizetype longest = -1)
     return read;
 }
 
-QByteArray utf16(const QString &text, bool bigEndian)
-{
-    QByteArray out;
-    for (const QChar c : text) {
-        const char bytes[2] = {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
-        out += bigEndian ? bytes[1] : bytes[0];
-        out += bigEndian ? bytes[0] : bytes[1];
-    }
-    return out;
-}
-
 TEST(TextFileReader, LinesThatCrossChunksReadWhole)
 {
     constexpr int kChunk = 1 << 20;
@@ -77,21 +66,15 @@ TEST(TextFileReader, TellsTextFromBinaryDataInEachEncoding)
     using platform::TextEncoding;
     const QString cyrillic = QStringLiteral("\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444\r\n"
                                             "\u0442\u0435\u0441\u0442.\u0440\u0444\r\n");
-    QByteArray noise;  // random bytes, the NULs taken out
-    quint32 seed = 29;
-    while (noise.size() < 20000) {
-        seed = seed * 1103515245u + 12345u;
-        if (const char c = char(seed >> 24))
-            noise += c;
-    }
+    const QByteArray noise = testsupport::noiseBytes(20000, 29);
     const struct {
         const char *name;
         QByteArray bytes;
         TextEncoding encoding;
         bool text;
     } cases[] = {
-        {"Cyrillic in UTF-16 without a mark", utf16(cyrillic, false), TextEncoding::Utf16LE, true},
-        {"the same big-endian", utf16(cyrillic, true), TextEncoding::Utf16BE, true},
+        {"Cyrillic in UTF-16 without a mark", testsupport::utf16Bytes(cyrillic), TextEncoding::Utf16LE, true},
+        {"the same big-endian", testsupport::utf16Bytes(cyrillic, true), TextEncoding::Utf16BE, true},
         {"binary data without NUL bytes", noise, TextEncoding::Windows1252, false},
         {"binary data after a UTF-16 mark", "\xFF\xFE" + noise, TextEncoding::Utf16LE, false},
         // A project file we wrote with a NUL in a field stays what it is.

@@ -256,20 +256,11 @@ TEST_F(ImportDialogs, ImportFilesAreReadAsProjectFilesAreOrRefusedWithTheReason)
         QString refusal;
     };
     auto utf16 = [](const QString &text, bool mark) {
-        QByteArray bytes = mark ? QByteArray("\xFF\xFE", 2) : QByteArray();
-        for (const QChar c : text)
-            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        return bytes;
+        return (mark ? QByteArray("\xFF\xFE", 2) : QByteArray()) + testsupport::utf16Bytes(text);
     };
     const QString cyrillic[] = {QStringLiteral("\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444"),
                                 QStringLiteral("\u0442\u0435\u0441\u0442.\u0440\u0444")};
-    QByteArray noise;  // random bytes, the NULs taken out
-    quint32 seed = 8;
-    while (noise.size() < 20000) {
-        seed = seed * 1103515245u + 12345u;
-        if (const char c = char(seed >> 24))
-            noise += c;
-    }
+    const QByteArray noise = testsupport::noiseBytes(20000, 8);
     const QString binary = "The file holds binary data: it is not a text file.";
     const Case cases[] = {
         {"NUL bytes", QByteArray("good.example\r\nbad\0.example\r\n", 29), {}, binary},

@@ -84,8 +84,11 @@ TEST_F(ListBuilder, PagesUntilAPageGivesNothingThenHandsOverToAScan)
     server.setRoute("*", google(0), Response::page(resultPage(1, 15)));
     server.setRoute("*", google(100), Response::page(resultPage(10, 12)));  // 6 new
     server.setRoute("*", google(200), Response::page(resultPage(1, 19)));   // nothing new
+    const int first = form.project().addMainSite("first.example");
+    form.project().addLinkingSite(first, {"f.example/", "0", {}, {}, {}});
     const int main = form.project().addMainSite("main.example");
     form.project().addLinkingSite(main, {"a.example/", "0", {}, {}, {}});  // ends without a fetch
+    form.project().iCurrentMain = main;
     QPointer<Form3> b = start();
     EXPECT_EQ(b->windowTitle(), "List Builder - Finding matching websites...");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !b || b->finished(); }));
@@ -94,8 +97,8 @@ TEST_F(ListBuilder, PagesUntilAPageGivesNothingThenHandsOverToAScan)
     EXPECT_EQ(p.ctx->lPagesFound, 21);
     // 21 domains are enough: the scan is started and the builder unloads.
     EXPECT_NE(MainWindowTestAccess::panelText(form, 2), "Not enough results");
-    // The scan begins with the first linking site: no row for a site that
-    // does not exist, and one main site scanned.
+    // The scan begins with the first linking site of the main site in view:
+    // no row for a site that does not exist, and one main site scanned.
     ASSERT_EQ(form.project().List3->count(), 1);
     EXPECT_EQ(form.project().List3->text(1), "main.example");
     EXPECT_EQ(form.project().List3->subItem(1, 1), "a.example");

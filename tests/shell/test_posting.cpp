@@ -125,6 +125,10 @@ TEST_F(Posting, NothingToPostIsSaidAndFailuresAreLogged)
     click(form, "cmdPost");
     EXPECT_TRUE(log().contains("\nError: ")) << log().toStdString();
     EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "Finished Posting - 1 request(s) made, 1 failed.");
+    server.setRoute("scripts.example", "/broken", TestHttpServer::Response::page("oops", 500, "Internal Server Error"));
+    typeInto(form, "txtPost", "scripts.example/broken");
+    click(form, "cmdPost");
+    EXPECT_EQ(MainWindowTestAccess::panelText(form, 1), "Finished Posting - 1 request(s) made, 1 failed.");
 
     control<QRadioButton>(form, "optScript1")->setChecked(true);
     form.project().lstMulti->add("main.example", {"http://"});

@@ -392,13 +392,7 @@ TEST(ProjectFileFields, FilesThatAreNoProjectAreRefusedWithTheReason)
         return ok;
     };
     QString error;
-    QByteArray noise;
-    quint32 seed = 12345;
-    for (int i = 0; i < 100000; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        noise += char(seed >> 24);
-    }
-    EXPECT_FALSE(read(noise, &error));
+    EXPECT_FALSE(read(testsupport::noiseBytes(100000, 12345, true), &error));
     EXPECT_FALSE(read(QByteArray("main.example\r\nno\0project\r\n", 26), &error));
     EXPECT_EQ(error, "The file holds binary data: it is not a project file.");
     EXPECT_FALSE(read("just some words\r\nand|more\r\n", &error));
@@ -411,13 +405,8 @@ TEST(ProjectFileFields, FilesThatAreNoProjectAreRefusedWithTheReason)
 
     // UTF-16 with its byte-order mark reads as the text it is.
     const QString text = QStringLiteral("m\u00e4in.example\r\npartner.example|1|||\r\nHTML01:\r\nHTML02:\r\nHTML03:\r\n");
-    QByteArray utf16("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        utf16 += char(c.unicode() & 0xFF);
-        utf16 += char(c.unicode() >> 8);
-    }
     const QString path = dir.filePath(QStringLiteral("u16.prj"));
-    writeBytes(path, utf16);
+    writeBytes(path, QByteArray("\xFF\xFE", 2) + testsupport::utf16Bytes(text));
     ProjectData p;
     ASSERT_TRUE(readProjectFile(path, p, &error)) << error.toStdString();
     ASSERT_EQ(p.mainSites.size(), 1);

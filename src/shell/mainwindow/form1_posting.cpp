@@ -185,11 +185,13 @@ void Form1::cmdPost_Click()
             break;
         QString url = request.url;
         QString error;
-        const QByteArray reply = getURLBytes(m_ctx, url, options, &error);
+        long status = 0;
+        const QByteArray reply = getURLBytes(m_ctx, url, options, &error, &status);
         if (!goOn())
             break;
         ++made;
-        if (!error.isEmpty())
+        // A script that answers with an error status did not take the result.
+        if (!error.isEmpty() || status >= 400)
             ++failed;
         log->appendLog(postLogEntry(url, reply, error));
     }

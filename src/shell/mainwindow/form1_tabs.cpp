@@ -279,7 +279,8 @@ void Form1::fillMainSiteChooser(QComboBox *chooser)
 
 void Form1::Form_Unload(int &Cancel)
 {
-    // However the window is closed, and however often, this runs once.
+    // However the window is closed, and however often, the shut-down runs
+    // once; the question may come again while a save did not happen.
     if (m_unloaded)
         return;
     // A close while the question is open waits for its answer.
@@ -290,7 +291,7 @@ void Form1::Form_Unload(int &Cancel)
     // After Yes the work must be on disk before the program ends: a save
     // that was cancelled or failed keeps the window, and a running scan, as
     // they were.
-    bool goOn = false;
+    bool goOn = true;  // a failure inside must not keep the window from ever closing
     {
         const QScopedValueRollback<bool> asking(m_askingToClose, true);
         ignoringFailures([this, &goOn] { goOn = saveChangesFirst(false); });

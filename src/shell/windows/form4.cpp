@@ -312,7 +312,9 @@ void Form4::Command1_Click()
             return;
     }
     setRedraw(false, ListView1View);
-    QString status = failure.isEmpty() ? QStringLiteral("Finished Downloading - %1 links found.").arg(added) : failure;
+    QString status = QStringLiteral("Finished Downloading - %1 links found.").arg(added);
+    if (!failure.isEmpty())
+        status = added > 0 ? failure + QStringLiteral(" - %1 links found in what arrived.").arg(added) : failure;
     if (tooLong > 0)
         status += QStringLiteral(" Skipped %1 link(s) too long for an address.").arg(tooLong);
     setPanelText(status);
