@@ -1,6 +1,6 @@
-// What a screen reader calls the controls and lists of the main window, the
-// import window, the editors and the options: each its own caption, never
-// the title of its frame, and no two alike in one window.
+// What a screen reader calls the controls and lists of the program's windows:
+// each its own caption, never the title of its frame, and no two alike in
+// one window.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,14 +12,18 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "shell/mainwindow/form1.h"
 #include "shell/mainwindow/resultspanel.h"
 #include "shell/mainwindow/statistics.h"
 #include "shell/windows/form4.h"
+#include "shell/windows/listbuilder.h"
 #include "shell/windows/optionswindow.h"
+#include "shell/windows/splash.h"
 #include "support/mainwindowtestaccess.h"
 #include "support/shellprogram.h"
 #include "support/sitetyping.h"
@@ -30,6 +34,7 @@
 
 using namespace tarnwick;
 using testsupport::area;
+using testsupport::chooseMenuItem;
 using testsupport::chooseTab;
 using testsupport::click;
 using testsupport::clickRow;
@@ -43,12 +48,14 @@ struct Read {
 };
 
 // Each control shown in a window, by its place in the tree; the items and
-// parts of a control are its own.
+// parts of a control are its own. A picture counts: unnamed, it is read out
+// as nothing but "image".
 void readControls(QAccessibleInterface *iface, const QString &path, QMap<QString, Read> &controls)
 {
     static const QSet<QAccessible::Role> kControls = {
-        QAccessible::PushButton,   QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
-        QAccessible::EditableText, QAccessible::List,     QAccessible::Table,       QAccessible::PageTab};
+        QAccessible::PushButton, QAccessible::CheckBox,     QAccessible::RadioButton,
+        QAccessible::ComboBox,   QAccessible::EditableText, QAccessible::List,
+        QAccessible::Table,      QAccessible::PageTab,      QAccessible::Graphic};
     for (int i = 0; i < iface->childCount(); ++i) {
         QAccessibleInterface *child = iface->child(i);
         if (!child || child->state().invisible)
@@ -122,8 +129,35 @@ TEST(AccessibleNames, EveryControlOfAWindowHasANameOfItsOwn)
     click(form, "cmdEditMain");
     click(form, "Command9");
     qobject_cast<frmOptions *>(p.windows.frmOptions.data())->Command1_Click();
+    click(form, "cmdImport");
+    click(form, "cmdImport2");
+    click(form, "cmdPost");  // nothing to post: the log opens all the same
+    click(form, "Command2");
+    chooseMenuItem(form, "mnuAbout", "About this software");
+    frmSplash splash{*p.ctx, p.windows};
+    splash.Form_Load();
+    splash.Timer2->stop();  // its main window is the one above
+    splash.show();          // turns the event loop
+    // No control opens the list builder. Its search, once the event loop
+    // runs, hides it: it is read first and closed before that.
+    openListBuilder(*p.ctx, p.windows, form.project(), form.scanner(), form, &form, {});
+    const auto stopSearch = qScopeGuard([&] {
+        if (p.windows.Form3)
+            p.windows.Form3->close();
+    });
 
-    QWidget *windows[] = {&form, p.windows.Form2, p.windows.Form2a, p.windows.Form2b, p.windows.frmOptions};
+    QWidget *windows[] = {p.windows.Form3,
+                          &splash,
+                          &form,
+                          p.windows.Form2,
+                          p.windows.Form2a,
+                          p.windows.Form2b,
+                          p.windows.frmOptions,
+                          p.windows.Form4,
+                          p.windows.Form4a,
+                          p.windows.Form5,
+                          p.windows.frmExport,
+                          p.windows.frmAbout};
     for (QWidget *window : windows) {
         ASSERT_TRUE(window && window->isVisible());
         SCOPED_TRACE(window->objectName().toStdString());
@@ -133,7 +167,7 @@ TEST(AccessibleNames, EveryControlOfAWindowHasANameOfItsOwn)
                 chooseTab(form, tab);
             readControls(QAccessible::queryAccessibleInterface(window), {}, controls);
         }
-        ASSERT_GT(controls.size(), 5);
+        ASSERT_FALSE(controls.isEmpty());
         QMap<QString, QStringList> holders;
         QMap<QString, int> shown;
         for (const Read &c : std::as_const(controls))

@@ -27,6 +27,7 @@ frmAbout::frmAbout(AppContext &ctx, WindowRegistry &windows, QWidget *parent)
     Picture1->setFixedSize(72, 72);
     Picture1->setAlignment(Qt::AlignCenter);
     markPictureBox(Picture1);
+    Picture1->setAccessibleName(QStringLiteral("Program icon"));
     grid->addWidget(Picture1, 0, 0, 4, 1, Qt::AlignTop);
 
     Label1 = makeLabel(QString(), QStringLiteral("Label1"), this);

@@ -37,9 +37,11 @@ frmExport::frmExport(AppContext &ctx, WindowRegistry &windows, QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
 
-    grid->addWidget(makeLabel(QStringLiteral("Output Type:"), QStringLiteral("Label1"), this), 0, 0);
+    QLabel *outputType = makeLabel(QStringLiteral("Output Type:"), QStringLiteral("Label1"), this);
+    grid->addWidget(outputType, 0, 0);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    nameByLabel(Combo1, outputType);
     // Nothing is chosen until the user picks an item; the box shows its own
     // text meanwhile.
     Combo1->addItems({QStringLiteral("Semi-Colon Delimited (;)"), QStringLiteral("Tab Delimited (^t)"),

@@ -21,6 +21,7 @@ Form5::Form5(AppContext &ctx, WindowRegistry &windows, QWidget *mainWindow)
     Text4 = new QPlainTextEdit(this);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setReadOnly(true);
+    Text4->setAccessibleName(QStringLiteral("Posting log"));
     resize(640, 420);
 }
 

@@ -36,6 +36,7 @@ Form3::Form3(AppContext &ctx, WindowRegistry &windows, Project &project, Scanner
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setToolTip(QStringLiteral("This shows the number of unique .com, .org and .net domain names found."));
     Text1->setReadOnly(true);
+    Text1->setAccessibleName(QStringLiteral("Search status"));  // no label: its text is the status
     layout->addWidget(Text1);
     setMinimumWidth(380);
 }

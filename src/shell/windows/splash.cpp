@@ -141,6 +141,10 @@ void frmSplash::Form_Load()
 {
     initBranding(m_ctx);
     Image1->setPixmap(drawSplashImage(m_ctx));
+    // The picture is all the window shows: read out what it says.
+    Image1->setAccessibleName(m_ctx.strProductName + QStringLiteral(" by ") + m_ctx.strCompanyName
+                              + QStringLiteral(", Version ") + programVersionText()
+                              + QStringLiteral(", Loading\u2026"));
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
     if (m_ctx.bSkin) {
